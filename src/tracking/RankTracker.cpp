@@ -223,17 +223,23 @@ QStringList RankTracker::dueSearches(const QStringList& searches, const QSet<QSt
 
 QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringList searches,
                                      CancellationToken token) {
-    load(appId);
     const QString key = checkKey(appId, storefront);
     if (m_checking.contains(key) || m_listing.contains(key)) {
         co_return;
     }
     const QString sf = storefront.toLower();
     const QString today = Clock::current().today();
-    // Thousands of followed searches are lowered and put in order on a worker: done here, the
-    // first check of the day held the window for tens of milliseconds.
     QPointer<RankTracker> self(this);
     m_listing.insert(key);
+    // The app's history is read and decoded on a worker, as a page reads it: read here, a check
+    // that began while no page had read it held the window for the whole file.
+    auto loading = loadAway(appId);
+    co_await std::move(loading);
+    if (!self) {
+        co_return;
+    }
+    // Thousands of followed searches are lowered and put in order on a worker: done here, the
+    // first check of the day held the window for tens of milliseconds.
     QFuture<QStringList> listing = QtConcurrent::run(
         workerPool(), [searches = std::move(searches), searched = checkedToday(appId, sf, today)] {
             return dueSearches(searches, searched);

@@ -240,9 +240,10 @@ TEST_F(RankTrackerTest, OverlappingChecksOfOneAppKeepEachOthersPoints) {
     EXPECT_EQ(readJsonFile(rankFile(q("42"))).value(u"points").toArray().size(), 2);
 }
 
-// A check lists its searches on a worker, not on the window's thread: while the workers are
-// busy it has asked nothing and shows no progress, and a check of the same app and storefront
-// started meanwhile returns at once, so that the searches are asked once, in code-point order.
+// A check reads the app's file and lists its searches on a worker, not on the window's thread:
+// while the workers are busy it has read nothing, asked nothing and shows no progress, and a
+// check of the same app and storefront started meanwhile returns at once, so that the searches
+// are asked once, in code-point order.
 TEST_F(RankTrackerTest, ACheckListsItsSearchesAsideAndTheSameKeyMeanwhileReturnsAtOnce) {
     answerSearches({{q("b"), {42}}});
     QCoro::Task<void> first;
@@ -250,6 +251,7 @@ TEST_F(RankTrackerTest, ACheckListsItsSearchesAsideAndTheSameKeyMeanwhileReturns
         test::PoolHold hold;
         first =
             tracker.check(q("42"), q("us"), {q("b"), q("B"), q("a"), q("\u00e9t\u00e9"), q("Z")});
+        EXPECT_FALSE(tracker.isLoaded(q("42")));
         EXPECT_TRUE(tracker.checking().isEmpty());
         EXPECT_TRUE(server.requests().isEmpty());
         QCoro::Task<void> again = tracker.check(q("42"), q("US"), {q("c")});
