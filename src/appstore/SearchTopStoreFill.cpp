@@ -256,8 +256,7 @@ QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringLis
             // A failed store search quietly ends the reading; the older tops stay.
             break;
         }
-        const SearchTop top =
-            co_await SearchTop::fromResultsAway(Clock::current().today(), answer.results);
+        const SearchTop top = SearchTop::fromResults(Clock::current().today(), answer.results);
         pending.remove(searchKey(code, search));
         m_reading.remove(searchKey(code, search));
         fillTopResults(top, code, search);
