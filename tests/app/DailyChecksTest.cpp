@@ -36,9 +36,8 @@ public:
             co_await std::move(wait);
         }
     }
-    QCoro::Task<void> updateRankings(QString appId, QString storefront) override {
+    void updateRankings(QString appId, QString storefront) override {
         log.append(QStringLiteral("rankings ") + appId + QLatin1Char(' ') + storefront);
-        co_return;
     }
     QCoro::Task<void> checkCompetitors(QString appId, QString storefront,
                                        std::shared_ptr<AnalysisRun>) override {
