@@ -1,10 +1,14 @@
 #include "appstore/SearchTop.h"
 
+#include <functional>
+
 #include <QJsonArray>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "appstore/StoreText.h"
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
+#include "platform/WorkerPool.h"
 
 namespace vantora {
 
@@ -45,6 +49,13 @@ SearchTop SearchTop::fromResults(const QString& date, const QList<ITunesApp>& re
         top.names.append(app.trackName);
     }
     return top;
+}
+
+QFuture<SearchTop> SearchTop::fromResultsAway(QString date, QList<ITunesApp> results) {
+    const std::function<SearchTop()> make = [date = std::move(date), results = std::move(results)] {
+        return fromResults(date, results);
+    };
+    return QtConcurrent::run(workerPool(), make);
 }
 
 QJsonObject SearchTop::toJson() const {

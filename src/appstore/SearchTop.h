@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -37,6 +38,9 @@ struct SearchTop {
 
     // The summary of one store search answer read on the given day.
     static SearchTop fromResults(const QString& date, const QList<ITunesApp>& results);
+    // The same, made on a worker: excerpting ten descriptions by their graphemes took a
+    // millisecond of the window's thread for each search, and the first one tens of them.
+    static QFuture<SearchTop> fromResultsAway(QString date, QList<ITunesApp> results);
 
     QJsonObject toJson() const;
     // Every member is required; throws DecodingError.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QFuture>
 #include <QJsonArray>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -222,17 +223,23 @@ QStringList RankTracker::dueSearches(const QStringList& searches, const QSet<QSt
 
 QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringList searches,
                                      CancellationToken token) {
-    load(appId);
     const QString key = checkKey(appId, storefront);
     if (m_checking.contains(key) || m_listing.contains(key)) {
         co_return;
     }
     const QString sf = storefront.toLower();
     const QString today = Clock::current().today();
-    // Thousands of followed searches are lowered and put in order on a worker: done here, the
-    // first check of the day held the window for tens of milliseconds.
     QPointer<RankTracker> self(this);
     m_listing.insert(key);
+    // The app's history is read and decoded on a worker, as a page reads it: read here, a check
+    // that began while no page had read it held the window for the whole file.
+    auto loading = loadAway(appId);
+    co_await std::move(loading);
+    if (!self) {
+        co_return;
+    }
+    // Thousands of followed searches are lowered and put in order on a worker: done here, the
+    // first check of the day held the window for tens of milliseconds.
     QFuture<QStringList> listing = QtConcurrent::run(
         workerPool(), [searches = std::move(searches), searched = checkedToday(appId, sf, today)] {
             return dueSearches(searches, searched);
@@ -251,10 +258,12 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
     m_errors.remove(key);
     notifyChanged();
 
-    // Whatever ends the check, what it found is saved and the key is freed.
-    auto ending = ScopeExit([self, appId, key] {
+    // Whatever ends the check, what it found is saved and the key is freed; the check that
+    // runs to its end below saves away from the window's thread.
+    bool savedAway = false;
+    auto ending = ScopeExit([self, appId, key, &savedAway] {
         if (self) {
-            self->endCheck(appId, key);
+            self->endCheck(appId, key, !savedAway);
         }
     });
     for (int i = 0; i < total; ++i) {
@@ -284,15 +293,33 @@ QCoro::Task<void> RankTracker::check(QString appId, QString storefront, QStringL
             notifyChanged();
             break;
         }
-        recordSearch(appId, sf, search, today, response.results);
+        const SearchTop summary =
+            co_await SearchTop::fromResultsAway(Clock::current().today(), response.results);
+        if (!self) {
+            break;
+        }
+        // A result's tops, point and progress are told as one change: views redrew for each.
+        const BatchGuard told(*this);
+        recordSearch(appId, sf, search, today, response.results, summary);
         m_checking.insert(key, Progress{i + 1, total});
         notifyChanged();
     }
+    if (!self) {
+        co_return;
+    }
+    // Every point of the app's history is encoded for the file: done here, 40 days of 5,000
+    // searches held the window for a second at the end of every check.
+    savedAway = true;
+    QFuture<void> saved = m_files.writeAway(
+        appId, [points = m_points.value(appId), tops = m_tops.value(appId)] {
+            return encodeRankFile(points, tops);
+        });
+    co_await saved;
 }
 
 void RankTracker::recordSearch(const QString& appId, const QString& storefront,
                                const QString& search, const QString& today,
-                               const QList<ITunesApp>& results) {
+                               const QList<ITunesApp>& results, const SearchTop& summary) {
     QStringList ids;
     ids.reserve(results.size());
     for (const ITunesApp& app : results) {
@@ -300,16 +327,19 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
     }
     const std::optional<qint64> rank = firstPosition(ids, appId);
 
-    const SearchTop summary = SearchTop::fromResults(Clock::current().today(), results);
     m_tops[appId].insert(topsKey(storefront, search), ids.mid(0, kTopsKept));
     notifyChanged();
     m_onSummary(storefront, search, summary);
 
     // Taken afresh: a check of another storefront may have added points while this one waited.
     QList<RankPoint>& points = m_points[appId];
-    points.removeIf([&](const RankPoint& point) {
-        return point.storefront == storefront && point.search == search && point.date == today;
-    });
+    // Only a search with a point of the day has one to replace, and the index knows which: a
+    // pass over months of every search's points is not made for each result.
+    if (m_indexes[appId].hasDay(storefront, search, today)) {
+        points.removeIf([&](const RankPoint& point) {
+            return point.storefront == storefront && point.search == search && point.date == today;
+        });
+    }
     const RankPoint point{today, storefront, search, rank};
     points.append(point);
     m_indexes[appId].record(point);
@@ -318,8 +348,10 @@ void RankTracker::recordSearch(const QString& appId, const QString& storefront,
     notifyChanged();
 }
 
-void RankTracker::endCheck(const QString& appId, const QString& checkKey) {
-    save(appId);
+void RankTracker::endCheck(const QString& appId, const QString& checkKey, bool saving) {
+    if (saving) {
+        save(appId);
+    }
     m_checking.remove(checkKey);
     notifyChanged();
 }

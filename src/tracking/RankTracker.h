@@ -131,8 +131,10 @@ private:
                                const QString& today) const;
     // Records one search's outcome: its tops, its summary and its point of the day.
     void recordSearch(const QString& appId, const QString& storefront, const QString& search,
-                      const QString& today, const QList<ITunesApp>& results);
-    void endCheck(const QString& appId, const QString& checkKey);
+                      const QString& today, const QList<ITunesApp>& results,
+                      const SearchTop& summary);
+    // Frees the check's key, saving the app's points first when asked.
+    void endCheck(const QString& appId, const QString& checkKey, bool saving);
 
     std::shared_ptr<AppStoreClient> m_client;
     AppFileFolder m_files;

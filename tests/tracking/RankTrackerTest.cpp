@@ -240,9 +240,10 @@ TEST_F(RankTrackerTest, OverlappingChecksOfOneAppKeepEachOthersPoints) {
     EXPECT_EQ(readJsonFile(rankFile(q("42"))).value(u"points").toArray().size(), 2);
 }
 
-// A check lists its searches on a worker, not on the window's thread: while the workers are
-// busy it has asked nothing and shows no progress, and a check of the same app and storefront
-// started meanwhile returns at once, so that the searches are asked once, in code-point order.
+// A check reads the app's file and lists its searches on a worker, not on the window's thread:
+// while the workers are busy it has read nothing, asked nothing and shows no progress, and a
+// check of the same app and storefront started meanwhile returns at once, so that the searches
+// are asked once, in code-point order.
 TEST_F(RankTrackerTest, ACheckListsItsSearchesAsideAndTheSameKeyMeanwhileReturnsAtOnce) {
     answerSearches({{q("b"), {42}}});
     QCoro::Task<void> first;
@@ -250,6 +251,7 @@ TEST_F(RankTrackerTest, ACheckListsItsSearchesAsideAndTheSameKeyMeanwhileReturns
         test::PoolHold hold;
         first =
             tracker.check(q("42"), q("us"), {q("b"), q("B"), q("a"), q("\u00e9t\u00e9"), q("Z")});
+        EXPECT_FALSE(tracker.isLoaded(q("42")));
         EXPECT_TRUE(tracker.checking().isEmpty());
         EXPECT_TRUE(server.requests().isEmpty());
         QCoro::Task<void> again = tracker.check(q("42"), q("US"), {q("c")});
@@ -278,6 +280,24 @@ TEST_F(RankTrackerTest, ACheckPastMidnightDatesItsPointsWithTheDayItStarted) {
     }
     // On the new day both are due again.
     EXPECT_EQ(tracker.uncheckedToday(q("42"), q("us"), {q("a"), q("b")}), 2);
+}
+
+// Points set while a check waits for its search may hold that search's point of the day: the
+// check's result takes its place rather than standing beside it.
+TEST_F(RankTrackerTest, AResultReplacesAPointOfTheSameDaySetWhileItsSearchWaited) {
+    answerSearches({{q("a"), {7, 42}}});
+    auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/search", released);
+    QCoro::Task<void> task = tracker.check(q("42"), q("us"), {q("a")});
+    ASSERT_TRUE(test::waitUntil([this] { return !server.requests("GET", "/search").isEmpty(); }));
+    const RankPoint older{q("2026-03-09"), q("us"), q("a"), 5};
+    tracker.setPoints({{q("42"), {older, {q("2026-03-10"), q("us"), q("a"), std::nullopt}}}});
+    released->countDown();
+    runVirtual(std::move(task));
+    server.hold("GET", "/search", nullptr);
+    const QList<RankPoint> expected{older, {q("2026-03-10"), q("us"), q("a"), 2}};
+    EXPECT_EQ(tracker.points().value(q("42")), expected);
+    EXPECT_EQ(tracker.history(q("42"), q("us"), q("a")), expected);
 }
 
 // Read at once or on the worker pool, a file gives the same points and tops, and a bad one is
@@ -454,6 +474,22 @@ TEST_F(RankTrackerTest, AnIdThatIsNotDigitsNeverNamesAFile) {
     EXPECT_EQ(tracker.points().value(q("../evil")).size(), 1);
     EXPECT_TRUE(tracker.filePath(q("../evil")).isEmpty());
     EXPECT_TRUE(filesIn(AppPaths::inApplicationSupport(q("ranks"))).isEmpty());
+}
+
+// A result's tops, point and progress are told in one change, so that a view never draws a
+// point beside the progress before it, nor draws each result three times.
+TEST_F(RankTrackerTest, EachResultIsToldOnceWithItsProgress) {
+    answerSearches({{q("a"), {42}}, {q("b"), {42}}});
+    QList<std::pair<qsizetype, int>> told;
+    QObject::connect(&tracker, &RankTracker::changed, [this, &told] {
+        const auto running = tracker.checking().constFind(q("42|us"));
+        if (running != tracker.checking().constEnd()) {
+            told.append({tracker.points().value(q("42")).size(), running->done});
+        }
+    });
+    check(q("42"), q("us"), {q("a"), q("b")});
+    const QList<std::pair<qsizetype, int>> expected{{0, 0}, {1, 1}, {2, 2}};
+    EXPECT_EQ(told, expected);
 }
 
 TEST_F(RankTrackerTest, SettersNotifyOnlyOnRealChanges) {

@@ -1,7 +1,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QJsonArray>
+#include <QThread>
 
 #include "TrackingFixture.h"
 #include "platform/AppPaths.h"
@@ -197,6 +199,24 @@ TEST_F(WatchStoreTest, AnAppFileAFullDiskRefusesIsTold) {
     folder.write(q("123"), "{}");
     EXPECT_TRUE(QFile::exists(folder.filePath(q("123"))));
     EXPECT_FALSE(OwnFileSaves::shared().failures().contains(folder.filePath(q("123"))));
+}
+
+// A write away is done once the file holds it, and lands in the order asked: a write made at
+// once after it waits for it, so the file never goes back to the older state.
+TEST_F(WatchStoreTest, AnAppFileWrittenAwayLandsBeforeAWriteAskedAfterIt) {
+    AppFileFolder folder(AppPaths::inApplicationSupport(q("ranks")));
+    const QString path = folder.filePath(q("123"));
+    folder.writeAway(q("123"), [] { return QByteArray("first"); }).waitForFinished();
+    EXPECT_EQ(readWholeFile(path), QByteArray("first"));
+    // Slow to encode, the older state is still on its way when the newer one is written.
+    QFuture<void> older = folder.writeAway(q("123"), [] {
+        QThread::msleep(100);
+        return QByteArray("older");
+    });
+    folder.write(q("123"), "newer");
+    older.waitForFinished();
+    EXPECT_EQ(readWholeFile(path), QByteArray("newer"));
+    EXPECT_TRUE(folder.writeAway(q("../123"), [] { return QByteArray("x"); }).isFinished());
 }
 
 TEST_F(WatchStoreTest, AnAppFileThatCanNeitherBeReadNorSetAsideIsKeptAndTold) {
