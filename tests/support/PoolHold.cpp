@@ -7,8 +7,10 @@
 
 namespace vantora::test {
 
-PoolHold::PoolHold() : m_released(std::make_shared<Latch>()) {
-    QThreadPool* pool = workerPool();
+PoolHold::PoolHold() : PoolHold(*workerPool()) {}
+
+PoolHold::PoolHold(QThreadPool& held) : m_released(std::make_shared<Latch>()) {
+    QThreadPool* pool = &held;
     const int workers = pool->maxThreadCount();
     auto started = std::make_shared<Latch>(workers);
     for (int worker = 0; worker < workers; ++worker) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -13,6 +14,23 @@
 #include "ui/kit/PillButton.h"
 
 namespace vantora::KitPaint {
+
+namespace {
+
+// Rows of device pixels drawn at once: below the 96 spans at which Qt shares a fill out, with
+// room for a clip that cuts each row in two.
+constexpr int imageBandRows = 32;
+
+} // namespace
+
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image) {
+    const double ratio = image.devicePixelRatio();
+    for (int top = 0; top < image.height(); top += imageBandRows) {
+        const int rows = std::min(imageBandRows, image.height() - top);
+        painter.drawImage(QRectF(at.x(), at.y() + top / ratio, image.width() / ratio, rows / ratio),
+                          image, QRectF(0, top, image.width(), rows));
+    }
+}
 
 QPainterPath capsule(const QRectF& rect) {
     QPainterPath path;

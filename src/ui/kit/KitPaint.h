@@ -5,7 +5,9 @@
 
 class QAbstractButton;
 class QColor;
+class QImage;
 class QPainter;
+class QPointF;
 class QWidget;
 
 namespace vantora {
@@ -21,6 +23,11 @@ QPainterPath capsule(const QRectF& rect);
 void choiceCapsule(QPainter& painter, const QAbstractButton& button, bool hovering);
 // The up and down chevrons of a button that opens a choice, centred in the square.
 void choiceChevrons(QPainter& painter, const QRectF& square, const QColor& colour);
+// Draws the picture with its top left at the point, a band of rows at a time: Qt's raster
+// engine splits a fill of 96 rows or more across Qt's global thread pool and waits for its
+// threads, a wait that a busy computer stretches to many milliseconds, while a band is filled
+// on the painting thread.
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image);
 // Whether the widget is drawn in the dark appearance, from its palette's window lightness.
 bool isDark(const QWidget* widget);
 

@@ -16,6 +16,7 @@
 #include <QStyleOption>
 #include <QToolButton>
 
+#include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/ReturnPress.h"
 #include "ui/kit/SymbolProvider.h"
@@ -189,8 +190,8 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
                         (bar->state & (State_MouseOver | State_Sunken)) != 0;
     colour.setAlphaF(active ? 0.7 : 0.45);
     // A thumb keeps its length while its page scrolls, and every scroll repaints it: its picture
-    // is kept, since filling the rounded shape afresh split the fill across Qt's thread pool and
-    // waited for the pool's threads each time.
+    // is kept, and drawn a band at a time, since filling a tall shape or copying a tall picture
+    // split the fill across Qt's thread pool and waited for the pool's threads each time.
     static QCache<QString, QImage> thumbs(16);
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QString key = QStringLiteral("%1 %2 %3 %4")
@@ -216,7 +217,7 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         thumbs.insert(key, made);
         picture = made;
     }
-    painter->drawImage(QPointF(thumb.topLeft()), *picture);
+    KitPaint::drawImageInBands(*painter, QPointF(thumb.topLeft()), *picture);
 }
 
 void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
