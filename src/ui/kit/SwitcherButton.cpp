@@ -46,6 +46,11 @@ SwitcherButton::SwitcherButton(QWidget* icon, QWidget* parent)
 }
 
 void SwitcherButton::setName(const QString& name, bool isPlaceholder) {
+    // Owners set the name again at each change of what they follow: the same name repaints
+    // nothing, as each repaint of the rounded card waits for Qt's thread pool.
+    if (name == text() && isPlaceholder == m_placeholder) {
+        return;
+    }
     setText(name);
     m_placeholder = isPlaceholder;
     update();
