@@ -69,16 +69,26 @@ bool WatchSwitcher::spinning() const {
 void WatchSwitcher::refresh() {
     logRefresh(*this);
     const std::optional<WatchedApp> app = selected();
+    QString tip;
+    QString accessible;
     if (app) {
         setName(brandPart(app->name), false);
-        setToolTip(PlainText::toolTip(WatchTexts::switcherToolTip(*app)));
-        setAccessibleName(QStringLiteral("Watched app: ") + app->name);
+        tip = PlainText::toolTip(WatchTexts::switcherToolTip(*app));
+        accessible = QStringLiteral("Watched app: ") + app->name;
     } else {
         setName(m_watch.apps().isEmpty() ? QStringLiteral("Watch a competitor")
                                          : QStringLiteral("All watched apps"),
                 true);
-        setToolTip(QStringLiteral("Watched apps"));
-        setAccessibleName(QStringLiteral("Choose a watched app"));
+        tip = QStringLiteral("Watched apps");
+        accessible = QStringLiteral("Choose a watched app");
+    }
+    // A check tells the store's change at each of its results: texts that stay the same are
+    // not set again, as each setting tells the tooltip and the accessibility tree.
+    if (toolTip() != tip) {
+        setToolTip(tip);
+    }
+    if (accessibleName() != accessible) {
+        setAccessibleName(accessible);
     }
     m_spinner->setHidden(!app || !m_watch.running().contains(app->id()));
     const std::optional<QString> iconFor = app ? std::optional(app->id() + QLatin1Char('\n') +
