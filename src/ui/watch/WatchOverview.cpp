@@ -16,6 +16,7 @@
 #include "analysis/AnalysisSession.h"
 #include "tracking/WatchStore.h"
 #include "ui/kit/AfterFirstPaint.h"
+#include "ui/kit/CursorWarmup.h"
 #include "ui/kit/EmptyStateView.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/LinkOpener.h"
@@ -108,7 +109,7 @@ void WatchOverview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Cards that fell behind before the page was hidden show their changes as it comes back.
     catchUpInSight();
-    if (m_waiting == 0 || m_makingAsked) {
+    if (m_makingAsked) {
         return;
     }
     // The rest are made once the page has been drawn: the first picture does not wait for a
@@ -257,6 +258,10 @@ void WatchOverview::makeMore() {
     }
     if (m_waiting > 0) {
         QTimer::singleShot(0, this, &WatchOverview::makeMore);
+    } else {
+        // The cards' pointing hand is loaded in a turn of its own once the last card is made,
+        // not in the wheel notch that first brings a card under the pointer.
+        QTimer::singleShot(0, this, [] { CursorWarmup::load(Qt::PointingHandCursor); });
     }
 }
 

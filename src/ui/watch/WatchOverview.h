@@ -50,7 +50,8 @@ protected:
 
 private:
     WatchCard* makeCard(const WatchedApp& app);
-    // Makes the next few cards in place of their stand-ins, those in view first.
+    // Makes the next few cards in place of their stand-ins, those in view first; once none is
+    // left, loads the cards' pointer in the next turn.
     void makeMore();
     void showCardMenu(WatchCard* card, const QPoint& at);
     // Shows the changes of the cards that are behind and now in sight, and has those near sight
@@ -74,7 +75,8 @@ private:
     QList<WatchedApp> m_apps;
     QList<WatchCard*> m_cards;
     qsizetype m_waiting = 0;
-    // Whether the making of the cards still to come was asked for, once the page is drawn.
+    // Whether the making of the cards still to come, and then the loading of their pointer, was
+    // asked for, once the page is drawn.
     bool m_makingAsked = false;
     WatchGrid* m_grid = nullptr;
     // Restarted by each card that falls behind; the catching up begins once it runs out.
