@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
@@ -13,18 +16,14 @@ namespace {
 // Owners set the name again at every change they follow: a switcher repaints only when its
 // name or its look as a placeholder changed, and each repaint of its card costs a wait.
 TEST(SwitcherButtonTest, RepaintsOnlyWhenItsNameOrPlaceholderLookChanges) {
-    const struct {
-        const char* what;
-        QString name;
-        bool placeholder;
-        bool repaints;
-    } cases[] = {
-        {"the same name", QStringLiteral("Watched App"), false, false},
-        {"another name", QStringLiteral("Other App"), false, true},
-        {"the same name as a placeholder", QStringLiteral("Watched App"), true, true},
+    // The name set again, whether it is a placeholder, and whether that repaints.
+    const std::tuple<QString, bool, bool> cases[] = {
+        {QStringLiteral("Watched App"), false, false},
+        {QStringLiteral("Other App"), false, true},
+        {QStringLiteral("Watched App"), true, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& [name, placeholder, repaints] : cases) {
+        SCOPED_TRACE(name.toStdString() + (placeholder ? " as a placeholder" : ""));
         SwitcherButton button(new QWidget);
         button.setName(QStringLiteral("Watched App"), false);
         button.resize(240, 44);
@@ -32,13 +31,13 @@ TEST(SwitcherButtonTest, RepaintsOnlyWhenItsNameOrPlaceholderLookChanges) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
         QCoreApplication::processEvents();
         test::PaintRegions paints(button);
-        button.setName(c.name, c.placeholder);
+        button.setName(name, placeholder);
         // A repaint asked for is done by the posted events handed out here.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        EXPECT_EQ(!paints.each.isEmpty(), c.repaints);
-        EXPECT_EQ(button.name(), c.name);
-        EXPECT_EQ(button.isPlaceholder(), c.placeholder);
+        EXPECT_EQ(!paints.each.isEmpty(), repaints);
+        EXPECT_EQ(button.name(), name);
+        EXPECT_EQ(button.isPlaceholder(), placeholder);
     }
 }
 
