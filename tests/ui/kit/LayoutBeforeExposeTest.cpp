@@ -61,5 +61,47 @@ TEST(LayoutBeforeExposeTest, AWindowAskedToPaintWithLayoutsWaitingPaintsThemLaid
     EXPECT_EQ(painted.places.first(), below->geometry());
 }
 
+// A change deep in nested widgets asks for their layouts level by level, a turn a level; the
+// window's repaint of the change, asked in the same turn, shows it laid out through every level,
+// whether or not the window repaints before its changes are laid out.
+TEST(LayoutBeforeExposeTest, AWindowRepaintingAChangeDeepInItPaintsItLaidOut) {
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "laid out before the repaint" : "as Qt hands out the levels");
+        QWidget window;
+        if (watched) {
+            layOutBeforeRepaint(window);
+        }
+        window.resize(420, 420);
+        auto* column = new QVBoxLayout(&window);
+        auto* outer = new QWidget(&window);
+        auto* outerColumn = new QVBoxLayout(outer);
+        auto* inner = new QWidget(outer);
+        auto* innerColumn = new QVBoxLayout(inner);
+        auto* deep = new QLabel(QStringLiteral("A line deep in the page"), inner);
+        innerColumn->addWidget(deep);
+        outerColumn->addWidget(inner);
+        column->addWidget(outer);
+        column->addStretch(1);
+        PaintedPlaces painted(*inner);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(test::waitUntil([&] { return !painted.places.isEmpty(); }, 10'000));
+        painted.places.clear();
+        // The line grows and says something else in one turn.
+        deep->setMinimumHeight(160);
+        deep->setText(QStringLiteral("The same line, taller"));
+        ASSERT_TRUE(test::waitUntil([&] { return inner->height() > 160; }, 10'000));
+        ASSERT_TRUE(test::waitUntil([&] { return !painted.places.isEmpty(); }, 10'000));
+        const QRect first = painted.places.first();
+        if (watched) {
+            EXPECT_EQ(first, inner->geometry());
+        } else {
+            // Qt's own order, which the watch is there to change: the first picture showed the
+            // line's box as it was before.
+            EXPECT_LT(first.height(), 160);
+        }
+    }
+}
+
 } // namespace
 } // namespace vantora
