@@ -33,6 +33,18 @@ protected:
     }
 };
 
+// Shows the window and waits for its first picture to show the widget watched, whose places are
+// then forgotten; whether it came.
+bool shownAndPainted(QWidget& window, PaintedPlaces& painted) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        !test::waitUntil([&] { return !painted.places.isEmpty(); }, 10'000)) {
+        return false;
+    }
+    painted.places.clear();
+    return true;
+}
+
 // A page changed while its window is on screen asks for its layout level by level, a turn a
 // level; when the window system asks for a picture meanwhile, the picture shows it laid out.
 TEST(LayoutBeforeExposeTest, AWindowAskedToPaintWithLayoutsWaitingPaintsThemLaidOut) {
@@ -47,10 +59,7 @@ TEST(LayoutBeforeExposeTest, AWindowAskedToPaintWithLayoutsWaitingPaintsThemLaid
     column->addWidget(below);
     column->addStretch(1);
     PaintedPlaces painted(*below);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(test::waitUntil([&] { return !painted.places.isEmpty(); }, 10'000));
-    painted.places.clear();
+    ASSERT_TRUE(shownAndPainted(window, painted));
     // The heading grows, moving the line under it, and the window system asks for a picture.
     top->setMinimumHeight(120);
     QExposeEvent expose(QRegion(QRect(QPoint(0, 0), window.size())));
@@ -83,10 +92,7 @@ TEST(LayoutBeforeExposeTest, AWindowRepaintingAChangeDeepInItPaintsItLaidOut) {
         column->addWidget(outer);
         column->addStretch(1);
         PaintedPlaces painted(*inner);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(test::waitUntil([&] { return !painted.places.isEmpty(); }, 10'000));
-        painted.places.clear();
+        ASSERT_TRUE(shownAndPainted(window, painted));
         // The line grows and says something else in one turn.
         deep->setMinimumHeight(160);
         deep->setText(QStringLiteral("The same line, taller"));
