@@ -62,10 +62,33 @@ private:
     QPointer<QWindow> m_handle;
 };
 
+// Watches a window for its own requests to repaint what changed in it. A child of the window,
+// so it goes with it.
+class RepaintWatch : public QObject {
+public:
+    explicit RepaintWatch(QWidget& window)
+        : QObject(&window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        Q_UNUSED(watched);
+        if (event->type() == QEvent::UpdateRequest) {
+            layOutWaitingRequests();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void layOutBeforeExpose(QWidget& window) {
     new ExposeWatch(window);
+}
+
+void layOutBeforeRepaint(QWidget& window) {
+    new RepaintWatch(window);
 }
 
 int layOutWaitingRequests() {

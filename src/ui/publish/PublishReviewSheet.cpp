@@ -22,6 +22,7 @@
 #include "ui/kit/Hue.h"
 #include "ui/kit/HeadingLabel.h"
 #include "ui/kit/KitLabel.h"
+#include "ui/kit/LayoutBeforeExpose.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/SearchField.h"
 #include "ui/kit/Palette.h"
@@ -187,6 +188,9 @@ PublishReviewSheet::PublishReviewSheet(PublishReviewModel* model, QWidget* paren
     connect(m_model, &PublishReviewModel::fieldEdited, this, &PublishReviewSheet::refreshAfterEdit);
     m_model->start();
     refresh();
+    // A keystroke changes chips, counts and findings a few levels deep in the cards, which Qt
+    // lays out a level a turn: the sheet repaints once they are all laid out, not at each level.
+    layOutBeforeRepaint(*this);
     PublishLook::clearFocusSoon(this);
     // While the opening read is out, the locales' fields are made hidden before its answer, so
     // that the answer only fills and shows them: a frame later while the sheet waits to be
