@@ -179,12 +179,13 @@ QCoro::Task<void> AnalysisSession::updateRankings(std::shared_ptr<TrackedApp> ap
     // Thousands of followed searches are listed and weighed against their histories on a
     // worker, from copies: done here, the end of every check held the window for milliseconds.
     // The histories are kept by the tracker as points are recorded: no pass over every point.
-    const std::function<QStringList()> weigh = [parts = std::move(parts),
-                                                list = app->rankings().value(sf),
-                                                histories = m_ranks->historiesOf(appId, sf)] {
+    std::function<QStringList()> weigh = [parts = std::move(parts),
+                                          list = app->rankings().value(sf),
+                                          histories = m_ranks->historiesOf(appId, sf)] {
         return unlistedRankedSearches(parts ? parts->searches() : list.searches(), list, histories);
     };
-    QStringList toAdd = co_await QtConcurrent::run(workerPool(), weigh);
+    // Moved into the worker's task, so the copies are freed there too, not on the window's thread.
+    QStringList toAdd = co_await QtConcurrent::run(workerPool(), std::move(weigh));
     if (!self || toAdd.isEmpty()) {
         co_return;
     }
