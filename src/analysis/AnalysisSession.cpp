@@ -1,5 +1,6 @@
 #include "analysis/AnalysisSession.h"
 
+#include <QThreadPool>
 
 #include "account/AccountSession.h"
 #include "account/JudgeService.h"
@@ -14,7 +15,9 @@
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/Graphemes.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkerPool.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "scoring/PopularityStore.h"
@@ -73,6 +76,10 @@ AnalysisSession::AnalysisSession(ModelContainer& container, std::shared_ptr<Acco
             }
         });
     });
+    // A search's first summary cuts descriptions by their graphemes, and the first cut loads the
+    // text-boundary rules: loaded here on a worker, a fill answered on the window's thread before
+    // any rank result no longer pays for them there.
+    workerPool()->start([] { Graphemes::count(u"e\u0301"); });
 }
 
 AnalysisSession::~AnalysisSession() {

@@ -178,8 +178,9 @@ public:
                                         std::shared_ptr<AnalysisRun> run, double seconds);
     // Checks today's ranks of the app's followed searches, then its competitors' snapshots.
     QCoro::Task<void> checkRanksNow(std::shared_ptr<TrackedApp> app, QString storefront);
-    // Follows the searches the app was found ranked for and the user has not removed.
-    void updateRankings(const std::shared_ptr<TrackedApp>& app, const QString& storefront);
+    // Follows the searches the app was found ranked for and the user has not removed; the
+    // searches are weighed on a worker, and the app, read before the wait, is fetched again after.
+    QCoro::Task<void> updateRankings(std::shared_ptr<TrackedApp> app, QString storefront);
     QStringList followedSearches(const TrackedApp& app, const AnalysisRun& run) const;
     QStringList followedSearches(const TrackedApp& app, const QString& storefront) const;
     // The same, with the list of a run's thousands of searches made on a worker; the app and

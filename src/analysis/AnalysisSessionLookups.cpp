@@ -1,11 +1,16 @@
 #include "analysis/AnalysisSession.h"
 
+#include <functional>
+#include <optional>
+
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
 
 #include "analysis/CompetitorEntry.h"
 #include "analysis/FollowedSearchParts.h"
+#include "analysis/UnlistedRankedSearches.h"
 #include "appstore/SearchTopStore.h"
 #include "model/AnalysisRun.h"
 #include "model/KeywordResult.h"
@@ -145,41 +150,58 @@ QCoro::Task<void> AnalysisSession::checkRanksNow(std::shared_ptr<TrackedApp> app
     if (!current) {
         co_return;
     }
-    updateRankings(current, storefront);
-    const auto run = latestRun(*current, storefront);
+    auto updating = updateRankings(current, storefront);
+    co_await std::move(updating);
+    if (!self) {
+        co_return;
+    }
+    // Fetched again: the app may have been deleted while its rankings were weighed.
+    const auto updated = m_container.mainContext().model<TrackedApp>(appRef);
+    const auto run = updated ? latestRun(*updated, storefront) : nullptr;
     if (!run) {
         co_return;
     }
-    auto snapshots = m_market->checkDaily(appId, storefront, competitorIds(*current, *run), false);
+    auto snapshots = m_market->checkDaily(appId, storefront, competitorIds(*updated, *run), false);
     co_await std::move(snapshots);
 }
 
-void AnalysisSession::updateRankings(const std::shared_ptr<TrackedApp>& app,
-                                     const QString& storefront) {
-    m_ranks->load(app->appId());
-    const RankingList list = app->rankings().value(storefront.toLower());
-    QSet<QString> known;
-    for (const auto& entry : list.entries) {
-        known.insert(entry.search);
+QCoro::Task<void> AnalysisSession::updateRankings(std::shared_ptr<TrackedApp> app,
+                                                  QString storefront) {
+    QPointer<AnalysisSession> self(this);
+    const QString appId = app->appId();
+    const auto appRef = app->persistentId();
+    const QString sf = storefront.toLower();
+    m_ranks->load(appId);
+    std::optional<FollowedSearchParts> parts;
+    if (const auto run = latestRun(*app, storefront)) {
+        parts = FollowedSearchParts::of(*app, *run);
     }
-    const QSet<QString> removed(list.removed.begin(), list.removed.end());
-    QStringList toAdd;
-    // Kept by the tracker as points are recorded: no pass over every point of the app.
-    const RankPointIndex::BySearch& histories = m_ranks->historiesOf(app->appId(), storefront);
-    for (const QString& search : followedSearches(*app, storefront)) {
-        const QList<RankPoint> history = histories.value(search.toLower());
-        if (history.isEmpty() || !history.last().rank) {
-            continue;
-        }
-        const QString compared = RankingList::normalizedSearch(search);
-        if (!known.contains(compared) && !removed.contains(compared)) {
-            toAdd.append(search);
-        }
+    // Thousands of followed searches are listed and weighed against their histories on a
+    // worker, from copies: done here, the end of every check held the window for milliseconds.
+    // The histories are kept by the tracker as points are recorded: no pass over every point.
+    std::function<QStringList()> weigh = [parts = std::move(parts),
+                                          list = app->rankings().value(sf),
+                                          histories = m_ranks->historiesOf(appId, sf)] {
+        return unlistedRankedSearches(parts ? parts->searches() : list.searches(), list, histories);
+    };
+    // Moved into the worker's task, so the copies are freed there too, not on the window's thread.
+    QStringList toAdd = co_await QtConcurrent::run(workerPool(), std::move(weigh));
+    if (!self || toAdd.isEmpty()) {
+        co_return;
     }
+    const auto current = m_container.mainContext().model<TrackedApp>(appRef);
+    if (!current) {
+        co_return;
+    }
+    // A search the user removed while the list was weighed stays removed.
+    const RankingList now = current->rankings().value(sf);
+    const QSet<QString> removed(now.removed.begin(), now.removed.end());
+    toAdd.removeIf(
+        [&](const QString& search) { return removed.contains(RankingList::normalizedSearch(search)); });
     if (toAdd.isEmpty()) {
-        return;
+        co_return;
     }
-    app->followSearches(toAdd, storefront);
+    current->followSearches(toAdd, storefront);
     saveContext(QStringLiteral("Could not update Rankings"));
 }
 

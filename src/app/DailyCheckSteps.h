@@ -22,8 +22,8 @@ public:
     virtual QCoro::Task<void> syncTrackedApps() = 0;
     // Checks the ranks of the app's followed searches in the storefront.
     virtual QCoro::Task<void> checkRanks(QString appId, QString storefront) = 0;
-    // Brings the app's rankings list in the storefront up to date; returns at once.
-    virtual void updateRankings(QString appId, QString storefront) = 0;
+    // Brings the app's rankings list in the storefront up to date.
+    virtual QCoro::Task<void> updateRankings(QString appId, QString storefront) = 0;
     // Snapshots the competitors of the run in that storefront.
     virtual QCoro::Task<void> checkCompetitors(QString appId, QString storefront,
                                                std::shared_ptr<AnalysisRun> run) = 0;

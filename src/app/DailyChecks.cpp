@@ -106,7 +106,11 @@ QCoro::Task<void> DailyChecks::runChecks(DailyCheckSteps* steps, AppList apps,
             if (token.isCancelled()) {
                 co_return;
             }
-            steps->updateRankings(appId, storefront);
+            auto rankings = steps->updateRankings(appId, storefront);
+            co_await std::move(rankings);
+            if (token.isCancelled()) {
+                co_return;
+            }
             // Fetched again: the app may have been deleted while the ranks were checked.
             const auto app = findApp(apps, appId);
             if (!app) {

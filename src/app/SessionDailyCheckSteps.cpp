@@ -47,10 +47,14 @@ QCoro::Task<void> SessionDailyCheckSteps::checkRanks(QString appId, QString stor
     }
 }
 
-void SessionDailyCheckSteps::updateRankings(QString appId, QString storefront) {
-    if (const std::shared_ptr<TrackedApp> app = trackedApp(appId)) {
-        m_analysis.updateRankings(app, storefront);
+QCoro::Task<void> SessionDailyCheckSteps::updateRankings(QString appId, QString storefront) {
+    const std::shared_ptr<TrackedApp> app = trackedApp(appId);
+    if (!app) {
+        co_return;
     }
+    // The session outlives the steps and guards its own task: nothing here is touched after it.
+    auto update = m_analysis.updateRankings(app, storefront);
+    co_await std::move(update);
 }
 
 QCoro::Task<void> SessionDailyCheckSteps::checkCompetitors(QString appId, QString storefront,

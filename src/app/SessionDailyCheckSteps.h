@@ -19,7 +19,7 @@ public:
 
     QCoro::Task<void> syncTrackedApps() override;
     QCoro::Task<void> checkRanks(QString appId, QString storefront) override;
-    void updateRankings(QString appId, QString storefront) override;
+    QCoro::Task<void> updateRankings(QString appId, QString storefront) override;
     QCoro::Task<void> checkCompetitors(QString appId, QString storefront,
                                        std::shared_ptr<AnalysisRun> run) override;
     QCoro::Task<void> checkWatchedApps() override;

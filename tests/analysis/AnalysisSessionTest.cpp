@@ -663,6 +663,28 @@ TEST_F(AnalysisSessionTest, ARankCheckFollowsTheRankedSearchesTheUserKept) {
     settle();
 }
 
+// The searches a check found the app ranked for are weighed on a worker: a search the user
+// removes meanwhile stays removed, and the others are followed once the weighing ends.
+TEST_F(AnalysisSessionTest, ASearchRemovedWhileTheRankingsAreWeighedStaysRemoved) {
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    addRun(app, {"sleep sounds", "white noise"});
+    test::runTask(session->ranks().check("42", "us", session->followedSearches(*app, "us")));
+    QCoro::Task<void> update;
+    {
+        test::PoolHold hold;
+        update = session->updateRankings(app, "US");
+        EXPECT_FALSE(update.isReady());
+        app->unfollowSearches({"white noise"}, "us");
+    }
+    test::runTask(std::move(update));
+    const RankingList list = app->rankings().value("us");
+    EXPECT_EQ(list.searches(), QStringList({"sleep sounds", "dreamo", "sleep better"}));
+    EXPECT_EQ(list.removed, QStringList({"white noise"}));
+    EXPECT_FALSE(container->mainContext().hasChanges());
+    settle();
+}
+
 TEST_F(AnalysisSessionTest, GlanceIsReadOncePerDayAndShared) {
     openInMemory();
     const auto first = test::runTask(session->glance("Sleep Sounds", "US"));

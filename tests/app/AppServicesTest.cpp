@@ -140,7 +140,7 @@ public:
         checked.append(appId);
         co_return;
     }
-    void updateRankings(QString, QString) override {}
+    QCoro::Task<void> updateRankings(QString, QString) override { co_return; }
     QCoro::Task<void> checkCompetitors(QString, QString, std::shared_ptr<AnalysisRun>) override {
         co_return;
     }

@@ -36,8 +36,9 @@ public:
             co_await std::move(wait);
         }
     }
-    void updateRankings(QString appId, QString storefront) override {
+    QCoro::Task<void> updateRankings(QString appId, QString storefront) override {
         log.append(QStringLiteral("rankings ") + appId + QLatin1Char(' ') + storefront);
+        co_return;
     }
     QCoro::Task<void> checkCompetitors(QString appId, QString storefront,
                                        std::shared_ptr<AnalysisRun>) override {

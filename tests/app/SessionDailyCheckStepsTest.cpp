@@ -44,7 +44,7 @@ TEST(SessionDailyCheckStepsTest, WithoutAKeyTheSyncOnlyMarksAppsUnconnectedAndGo
 
     // Steps for an app no longer tracked return without asking anyone.
     test::runTask(steps.checkRanks(QStringLiteral("8"), QStringLiteral("us")));
-    steps.updateRankings(QStringLiteral("8"), QStringLiteral("us"));
+    test::runTask(steps.updateRankings(QStringLiteral("8"), QStringLiteral("us")));
     test::runTask(steps.checkCompetitors(QStringLiteral("8"), QStringLiteral("us"), nullptr));
     test::runTask(steps.checkWatchedApps());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -94,7 +94,7 @@ TEST(SessionDailyCheckStepsTest, ADailyCheckFollowsTheRunsSearchesAndLeavesItsRe
     }
     // The fake store answers no search, so the check ends at its first.
     EXPECT_EQ(server.requests("GET", QStringLiteral("/store/search")).size(), 1);
-    steps.updateRankings(QStringLiteral("7"), QStringLiteral("us"));
+    test::runTask(steps.updateRankings(QStringLiteral("7"), QStringLiteral("us")));
     const auto app = findTrackedApp(context, QStringLiteral("7"));
     ASSERT_NE(app, nullptr);
     const auto run = DailyChecks::latestRun(*app, QStringLiteral("us"));

@@ -391,6 +391,10 @@ TEST_F(RankingsViewTest, OpeningAddsTheRankedSearchesTheListLacks) {
            rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("ranked too"), 12),
            rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("removed"), 5),
            rankPoint(QStringLiteral("2025-03-05"), QStringLiteral("outside"), std::nullopt)}}});
+    // The searches added are weighed on a worker, so their fill starts while the first may still
+    // run and waits for it on the clock, which stands still here: no search needs the store.
+    holdFreshData(services->analysis(), {QStringLiteral("listed"), QStringLiteral("ranked"),
+                                         QStringLiteral("ranked too")});
     RankingsView view(services->analysis(), *window, app);
     view.resize(1100, 400);
     view.show();
