@@ -27,7 +27,9 @@ std::optional<double> TableShimmer::phase(const QRect& cell) {
     if (!isShining()) {
         m_shine.start();
     }
-    return m_shine.currentValue().toDouble();
+    const double value = m_shine.currentValue().toDouble();
+    m_paintedStep = SkeletonGeometry::shineStep(value);
+    return value;
 }
 
 void TableShimmer::advance() {
@@ -35,6 +37,10 @@ void TableShimmer::advance() {
     if (m_painted.isEmpty() || m_viewport.isNull() || !m_viewport->isVisible()) {
         m_shine.stop();
         m_painted = QRegion();
+        return;
+    }
+    // A frame in the step the blocks were painted at would draw the same pictures again.
+    if (SkeletonGeometry::shineStep(m_shine.currentValue().toDouble()) == m_paintedStep) {
         return;
     }
     const QRegion blocks = m_painted;
