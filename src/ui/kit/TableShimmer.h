@@ -17,7 +17,8 @@ class MotionPreference;
 // own: one band travelling across every block at once. It runs only while blocks are painted:
 // a frame of the view that paints none stops it, so a table at rest costs nothing, and the
 // first block painted again starts it. A frame repaints the blocks only once the band reached a
-// step other than the one they were painted at. Under reduced motion the blocks stay still.
+// step other than the one they were last repainted for. Under reduced motion the blocks stay
+// still.
 class TableShimmer : public QObject {
     Q_OBJECT
 
@@ -41,8 +42,8 @@ private:
     QVariantAnimation m_shine;
     // The cells painted with blocks since the last frame of the shine.
     QRegion m_painted;
-    // The band's step the blocks were last painted at.
-    int m_paintedStep = 0;
+    // The band's step the blocks were last repainted for, from the shine's start.
+    int m_shownStep = 0;
 };
 
 } // namespace vantora
