@@ -15,9 +15,14 @@ inline double bandWidth(double width) { return 0.6 * width; }
 inline double bandOffset(double phase, double width) { return phase * width * 1.6; }
 
 inline constexpr int shineCycleMs = 1400;
-// The phase rounded to one of the steps the band takes in a frame at most (88 to a cycle), so
-// that a picture of shining blocks can be kept for each step and drawn again.
-inline double steppedPhase(double phase) { return double(qRound(phase * 44)) / 44; }
+// The steps a table's band takes in a cycle, one every other frame: each step repaints every
+// loading block in sight, and a table still loading paints nothing else.
+inline constexpr int shineSteps = 44;
+// Which step of the band the phase falls in, from -shineSteps / 2 to shineSteps / 2.
+inline int shineStep(double phase) { return qRound(phase * (shineSteps / 2)); }
+// The phase rounded to its step, so that a picture of shining blocks can be kept for each step
+// and drawn again.
+inline double steppedPhase(double phase) { return double(shineStep(phase)) / (shineSteps / 2); }
 
 } // namespace SkeletonGeometry
 

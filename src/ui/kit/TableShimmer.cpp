@@ -26,6 +26,7 @@ std::optional<double> TableShimmer::phase(const QRect& cell) {
     m_painted += cell;
     if (!isShining()) {
         m_shine.start();
+        m_shownStep = SkeletonGeometry::shineStep(m_shine.currentValue().toDouble());
     }
     return m_shine.currentValue().toDouble();
 }
@@ -37,6 +38,12 @@ void TableShimmer::advance() {
         m_painted = QRegion();
         return;
     }
+    // A frame in the step the blocks were last repainted for would draw the same pictures again.
+    const int step = SkeletonGeometry::shineStep(m_shine.currentValue().toDouble());
+    if (step == m_shownStep) {
+        return;
+    }
+    m_shownStep = step;
     const QRegion blocks = m_painted;
     m_painted = QRegion();
     // Only the cells that hold blocks are painted again; they tell again if they still do.

@@ -16,7 +16,9 @@ class MotionPreference;
 // The shine of the loading blocks a table's delegate paints in its cells, as a skeleton block's
 // own: one band travelling across every block at once. It runs only while blocks are painted:
 // a frame of the view that paints none stops it, so a table at rest costs nothing, and the
-// first block painted again starts it. Under reduced motion the blocks stay still.
+// first block painted again starts it. A frame repaints the blocks only once the band reached a
+// step other than the one they were last repainted for. Under reduced motion the blocks stay
+// still.
 class TableShimmer : public QObject {
     Q_OBJECT
 
@@ -40,6 +42,8 @@ private:
     QVariantAnimation m_shine;
     // The cells painted with blocks since the last frame of the shine.
     QRegion m_painted;
+    // The band's step the blocks were last repainted for, from the shine's start.
+    int m_shownStep = 0;
 };
 
 } // namespace vantora

@@ -160,7 +160,8 @@ TEST(CellStampCacheTest, APaintedPictureLooksAsThePaintingInPlace) {
 // Shining blocks are drawn from a picture kept for each step of the shine: a frame in the step
 // last drawn draws that picture again, a frame in another step paints afresh at that step, and
 // still blocks keep one picture of their own. The shine is told where the blocks stand, as given
-// rather than the picture's cell, so that its frames repaint them there.
+// rather than the picture's cell, so that its frames repaint them there; a frame in the step they
+// were painted at asks no repaint.
 TEST(CellStampCacheTest, ShiningBlocksAreKeptForEachStepOfTheShine) {
     const QRect cell(10, 10, 60, 30);
     const QRect shines(0, 8, 150, 36);
@@ -170,12 +171,14 @@ TEST(CellStampCacheTest, ShiningBlocksAreKeptForEachStepOfTheShine) {
         // Where the shine stands at each of two frames, in ms of its cycle; none for still blocks.
         std::optional<int> first;
         std::optional<int> second;
+        // Whether the second frame asks the blocks painted at the first to be painted again.
+        bool secondRepaints;
         QList<std::optional<double>> painted;
     };
     const QList<Case> cases{
-        {"two frames in one step", 700, 705, {0.0}},
-        {"frames in two steps", 700, 750, {0.0, 3.0 / 44}},
-        {"still blocks", std::nullopt, std::nullopt, {std::nullopt}},
+        {"two frames in one step", 700, 705, false, {0.0}},
+        {"frames in two steps", 700, 750, true, {0.0, 2.0 / 22}},
+        {"still blocks", std::nullopt, std::nullopt, false, {std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,12 +190,14 @@ TEST(CellStampCacheTest, ShiningBlocksAreKeptForEachStepOfTheShine) {
         QList<std::optional<double>> painted;
         for (const std::optional<int> at : {c.first, c.second}) {
             if (at) {
-                // A shine already running is moved to the frame; the move repaints what it told.
-                if (!shimmer.isShining()) {
+                // A shine already running is moved to the frame; a move to another step than the
+                // one painted last repaints what it told, and the shine begins at another step.
+                const bool first = !shimmer.isShining();
+                if (first) {
                     shimmer.phase(shines);
                 }
                 shimmer.animation().setCurrentTime(*at);
-                ASSERT_TRUE(shimmer.shiningCells().isEmpty());
+                ASSERT_EQ(shimmer.shiningCells().isEmpty(), first || c.secondRepaints);
             }
             QImage canvas(200, 100, QImage::Format_ARGB32_Premultiplied);
             canvas.fill(Qt::white);
