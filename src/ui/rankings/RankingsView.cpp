@@ -332,7 +332,7 @@ QCoro::Task<void> RankingsView::loadRanks(QPointer<RankingsView> view, QString a
         co_return;
     }
     if (view->ranksUnlisted(appId, code)) {
-        view->m_session.updateRankings(view->m_app, code);
+        fireAndForget(view->m_session.updateRankings(view->m_app, code));
     }
 }
 
