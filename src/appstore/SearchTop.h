@@ -38,8 +38,8 @@ struct SearchTop {
 
     // The summary of one store search answer read on the given day.
     static SearchTop fromResults(const QString& date, const QList<ITunesApp>& results);
-    // The same, made on a worker: excerpting ten descriptions by their graphemes took a
-    // millisecond of the window's thread for each search, and the first one tens of them.
+    // The same, made on a worker: excerpting ten descriptions by their graphemes took the
+    // window's thread up to a millisecond for each search.
     static QFuture<SearchTop> fromResultsAway(QString date, QList<ITunesApp> results);
 
     QJsonObject toJson() const;

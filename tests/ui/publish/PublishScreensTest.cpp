@@ -140,13 +140,11 @@ TEST_F(ReviewSheetTest, TheLocaleCardsAreMadeWhileTheOpeningReadIsOutAndShownByI
             sheet->show();
             ASSERT_TRUE(waitForPublish(bothMade));
         } else {
-            // A frame and then turns: a sheet not on screen would otherwise be given its cards
-            // only after its wait for a first paint runs out.
-            QTest::qWait(PublishReviewSheet::prepareAfterMs);
-            for (int turn = 0; turn < 5 && !bothMade(); ++turn) {
-                QCoreApplication::processEvents();
-            }
-            ASSERT_TRUE(bothMade()) << "the cards were not made while the sheet waited";
+            // A frame and then turns, well before the wait for a first paint looks again (a
+            // second): a sheet not on screen would otherwise be given its cards only then. The
+            // frame's timer may fire a millisecond past it, so the turns are not counted.
+            ASSERT_TRUE(QTest::qWaitFor(bothMade, 30 * PublishReviewSheet::prepareAfterMs))
+                << "the cards were not made while the sheet waited";
             EXPECT_FALSE(sheet->isVisible());
             sheet->show();
         }
