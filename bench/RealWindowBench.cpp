@@ -18,6 +18,11 @@
 //   - Review and Publish: a click on the Plan's button opens the review sheet over the fake App
 //     Store Connect, and 1,000 characters are typed into its keyword field one key at a time;
 //     each key's step, and each quarter's keys on their own.
+// After each run of a case on the X server, a bare Qt window (a plain table in Qt's own style) is
+// opened and scrolled there by the same input and timed by the same watch; its figures are
+// printed under the case's, with how many times its figure the case's is: what this machine
+// gives any Qt window in the same minutes, so that a slow spell of the machine is told apart
+// from the program's own.
 // Each figure is the fastest, middle and slowest of the five runs of: the slowest step (input
 // sent -> the loop idle again with it handled and the window repainted), the middle step, the
 // longest turn of the event loop (the longest stretch in which a timer asking to fire every
@@ -42,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "BareWindowCase.h"
 #include "BenchSupport.h"
 #include "RealWindowCase.h"
 #include "Spread.h"
@@ -181,7 +187,8 @@ QString spreadText(std::vector<double> values) {
         .arg(spread.max, 8, 'f', 1);
 }
 
-// How many times the offscreen figure the real window's is, median to median.
+// How many times the second figure the first is, median to median (the offscreen or the bare
+// window's against the real window's).
 QString ratioText(const std::vector<double>& server, const std::vector<double>& offscreen) {
     if (server.empty() || offscreen.empty()) {
         return QStringLiteral("-");
@@ -208,7 +215,7 @@ QString goalOf(const QString& label, const std::vector<double>& values) {
 }
 
 void printCase(const QString& title, const Outcome& onServer, const Outcome& offscreen,
-               bool serverShown) {
+               const Outcome& peer, bool serverShown) {
     std::printf("\n%s\n", qPrintable(title));
     std::printf("%-52s %26s   %26s   %6s\n", "", serverShown ? "real window (xcb)" : "(no X server)",
                 "offscreen", "ratio");
@@ -238,8 +245,28 @@ void printCase(const QString& title, const Outcome& onServer, const Outcome& off
                     qPrintable(ratioText(serverValues, offValues)),
                     qPrintable(goalOf(label, serverValues)));
     }
+    if (!peer.figures.empty()) {
+        std::printf("%-52s %26s   %26s   %6s\n", "  beside it, a bare Qt window, same minutes:",
+                    "bare Qt window (xcb)", "", "ours/it");
+        for (const auto& [label, values] : peer.figures) {
+            // The two number their figures each in its own order: they are matched by name.
+            const QString shown = label.mid(label.indexOf(u' ') + 1);
+            std::vector<double> ourValues;
+            for (const auto& [ourLabel, each] : onServer.figures) {
+                if (ourLabel.mid(ourLabel.indexOf(u' ') + 1) == shown) {
+                    ourValues = each;
+                }
+            }
+            std::printf("%-52s %s   %26s   %6s\n", qPrintable(QStringLiteral("  ") + shown),
+                        qPrintable(spreadText(values)), "",
+                        qPrintable(ratioText(ourValues, values)));
+        }
+    }
     for (const QString& note : onServer.notes) {
         std::printf("  real window: %s\n", qPrintable(note));
+    }
+    for (const QString& note : peer.notes) {
+        std::printf("  bare Qt window: %s\n", qPrintable(note));
     }
     for (const QString& note : offscreen.notes) {
         std::printf("  offscreen: %s\n", qPrintable(note));
@@ -261,6 +288,9 @@ int main(int argc, char** argv) {
             chosen.append(word);
         }
     }
+    if (childCase == QLatin1String("bare")) {
+        return runBareWindowCase(argc, argv);
+    }
     if (!childCase.isEmpty()) {
         return runRealWindowCase(childCase, argc, argv);
     }
@@ -280,13 +310,15 @@ int main(int argc, char** argv) {
         }
         Outcome onServer;
         Outcome offscreen;
+        Outcome peer;
         for (int run = 0; run < runs; ++run) {
             if (serverShown) {
                 runChild(info.name, QStringLiteral("xcb"), server.display, onServer);
+                runChild(QStringLiteral("bare"), QStringLiteral("xcb"), server.display, peer);
             }
             runChild(info.name, QStringLiteral("offscreen"), QString(), offscreen);
         }
-        printCase(info.title, onServer, offscreen, serverShown);
+        printCase(info.title, onServer, offscreen, peer, serverShown);
         std::fflush(stdout);
     }
     return 0;

@@ -28,6 +28,7 @@
 
 #include "BenchSupport.h"
 #include "LoopWatch.h"
+#include "WindowDriver.h"
 #include "WindowInput.h"
 #include "account/AccountSession.h"
 #include "analysis/AnalysisSession.h"
@@ -174,127 +175,7 @@ std::shared_ptr<TrackedApp> addTrackedApp(ModelContext& context, int searches, b
     return app;
 }
 
-void note(const QString& text) {
-    std::printf("note\t%s\n", qPrintable(text));
-    std::fflush(stdout);
-}
-
-void figure(const QString& label, double value) {
-    std::printf("figure\t%s\t%.3f\n", qPrintable(label), value);
-    std::fflush(stdout);
-}
-
-// Drives the window and prints each step as it ends, so that a run that crashes still gives
-// what it measured before.
-class Driver {
-public:
-    Driver(LoopWatch& watch, WindowInput& input, QWidget* window)
-        : m_watch(watch), m_input(input), m_window(window) {}
-
-    QPoint inWindow(QWidget* widget, QPoint local) const {
-        return widget->mapTo(m_window, local);
-    }
-
-    // Each label is numbered by its first use, so that the figures print in the order measured.
-    void step(const QString& label, const std::function<void()>& send, QEvent::Type input,
-              const QString& also = QString()) {
-        const double sentAt = m_watch.now();
-        // With long turns asked for, each step tells when it began in the same clock, so that
-        // a profile's samples of one key can be picked out.
-        static const bool told = qEnvironmentVariableIsSet("VANTORA_BENCH_LONG_TURNS");
-        if (told) {
-            timespec begun{};
-            clock_gettime(CLOCK_MONOTONIC, &begun);
-            std::fprintf(stderr, "step begun\t%s\t%.6f\n", qPrintable(label),
-                         double(begun.tv_sec) + double(begun.tv_nsec) / 1e9);
-        }
-        send();
-        const LoopWatch::Step done = m_watch.finishStep(sentAt, input, kStepLimitMs);
-        for (const QString& each : {label, also}) {
-            if (each.isEmpty()) {
-                continue;
-            }
-            if (!m_order.contains(each)) {
-                m_order.insert(each, int(m_order.size()) + 10);
-            }
-            std::printf("step\t%02d %s\t%.3f\n", m_order.value(each), qPrintable(each), done.ms);
-        }
-        std::fflush(stdout);
-        m_slowestTurn = std::max(m_slowestTurn, done.turn);
-        if (done.timedOut) {
-            note(QStringLiteral("a step (%1) was not done after %2 s").arg(label).arg(kStepLimitMs / 1000));
-            m_stalled = true;
-        } else if (!done.handled) {
-            note(QStringLiteral("input of a step (%1) never reached a widget").arg(label));
-        }
-    }
-
-    void wheel(const QString& label, QWidget* over, bool down, const QString& also = QString()) {
-        const QPoint at = inWindow(over, over->rect().center());
-        step(label, [&] { m_input.wheel(at, down); }, QEvent::Wheel, also);
-    }
-
-    // Drags the bar's handle to the fraction of its way (0 top, 1 bottom).
-    void jump(const QString& label, QScrollBar* bar, double fraction,
-              const QString& also = QString()) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.subControls = QStyle::SC_All;
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        const QRect handle =
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-        const QRect groove =
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
-        const int travel = groove.height() - handle.height();
-        const QPoint to(handle.center().x(),
-                        groove.top() + handle.height() / 2 + int(fraction * travel));
-        const QPoint from = inWindow(bar, handle.center());
-        const QPoint target = inWindow(bar, to);
-        step(label, [&] { m_input.drag(from, target); }, QEvent::MouseButtonRelease, also);
-    }
-
-    void click(const QString& label, QWidget* widget, QPoint local) {
-        const QPoint at = inWindow(widget, local);
-        step(label, [&] { m_input.click(at); }, QEvent::MouseButtonRelease);
-    }
-
-    double slowestTurn() const { return m_slowestTurn; }
-    // Counts a turn another driver of the same run saw among this one's.
-    void noteTurn(double turn) { m_slowestTurn = std::max(m_slowestTurn, turn); }
-    bool stalled() const { return m_stalled; }
-
-    static constexpr double kStepLimitMs = 60'000;
-
-private:
-    LoopWatch& m_watch;
-    WindowInput& m_input;
-    QWidget* m_window;
-    // One numbering for every driver of the run, so that two drivers' labels never share a place.
-    static inline QHash<QString, int> m_order;
-    double m_slowestTurn = 0;
-    bool m_stalled = false;
-};
-
-// The largest shown scroll area of the window whose class is the one asked.
-template <typename Area>
-Area* largestShown(QWidget* window) {
-    Area* found = nullptr;
-    for (Area* area : window->findChildren<Area*>()) {
-        if (area->isVisible() && (!found || area->width() * area->height() >
-                                                found->width() * found->height())) {
-            found = area;
-        }
-    }
-    return found;
-}
-
-void driveKeywords(Driver& driver, QWidget* window, LoopWatch& watch) {
+void driveKeywords(WindowDriver& driver, QWidget* window, LoopWatch& watch) {
     // A run this large is scored on a worker; the table is driven once it shows its rows.
     QTableView* table = nullptr;
     const double asked = watch.now();
@@ -304,14 +185,14 @@ void driveKeywords(Driver& driver, QWidget* window, LoopWatch& watch) {
             return table && table->model() && table->model()->rowCount() > 0;
         },
         120'000);
-    figure(QStringLiteral("03 rows shown after opening (ms)"), watch.now() - asked);
+    printFigure(QStringLiteral("03 rows shown after opening (ms)"), watch.now() - asked);
     if (!table || !table->model() || table->model()->rowCount() == 0) {
-        note(QStringLiteral("no table on the Keywords page"));
+        printNote(QStringLiteral("no table on the Keywords page"));
         return;
     }
     QHeaderView* header = table->horizontalHeader();
     QScrollBar* bar = table->verticalScrollBar();
-    note(QStringLiteral("the table shows %1 rows").arg(table->model()->rowCount()));
+    printNote(QStringLiteral("the table shows %1 rows").arg(table->model()->rowCount()));
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section)) {
             continue;
@@ -326,14 +207,14 @@ void driveKeywords(Driver& driver, QWidget* window, LoopWatch& watch) {
         }
         // A heading that sorts nothing (Top 5) is not clicked: there is no sort of it to time.
         if (!keywordColumnSortable(KeywordColumn(section))) {
-            note(QStringLiteral("the heading \"%1\" does not sort: not clicked").arg(title));
+            printNote(QStringLiteral("the heading \"%1\" does not sort: not clicked").arg(title));
             continue;
         }
         const QString sorted = QStringLiteral("sorted by %1: each step").arg(title);
         driver.click(QStringLiteral("heading click"), header->viewport(),
                      QPoint(x, header->height() / 2));
         if (header->sortIndicatorSection() != section) {
-            note(QStringLiteral("a click on the heading \"%1\" did not sort the table").arg(title));
+            printNote(QStringLiteral("a click on the heading \"%1\" did not sort the table").arg(title));
         }
         for (int notch = 0; notch < 10; ++notch) {
             driver.wheel(QStringLiteral("wheel notch"), table->viewport(), true, sorted);
@@ -347,17 +228,17 @@ void driveKeywords(Driver& driver, QWidget* window, LoopWatch& watch) {
     }
 }
 
-void drivePlan(Driver& driver, QWidget* window, LoopWatch& watch) {
+void drivePlan(WindowDriver& driver, QWidget* window, LoopWatch& watch) {
     WeakFitCard* card = window->findChild<WeakFitCard*>();
     QScrollArea* area = nullptr;
     for (QWidget* up = card; up && !area; up = up->parentWidget()) {
         area = qobject_cast<QScrollArea*>(up);
     }
     if (!card || !area) {
-        note(QStringLiteral("no Weak fit card in a scrolled page on the Plan page"));
+        printNote(QStringLiteral("no Weak fit card in a scrolled page on the Plan page"));
         return;
     }
-    note(QStringLiteral("the Weak fit card is %1 px tall").arg(card->height()));
+    printNote(QStringLiteral("the Weak fit card is %1 px tall").arg(card->height()));
     const double deadline = watch.now() + 180'000;
     for (int place = 1; place <= 20 && watch.now() < deadline && !driver.stalled(); ++place) {
         driver.jump(QStringLiteral("scroll-bar jump"), area->verticalScrollBar(), place / 20.0);
@@ -366,45 +247,13 @@ void drivePlan(Driver& driver, QWidget* window, LoopWatch& watch) {
         }
     }
     if (watch.now() >= deadline) {
-        note(QStringLiteral("stopped after 3 minutes of scrolling"));
-    }
-}
-
-// Scrolls the page's largest scrolled part to and fro for the seconds given, while what the
-// page waits for arrives; once `arrived` says all came, the drive goes on two seconds more, for
-// the page to show it, and ends. The part is looked for again before each input, since a page
-// may replace it as results arrive.
-void driveWhileArriving(Driver& driver, QWidget* window, LoopWatch& watch, double seconds,
-                        const std::function<bool()>& arrived = {}) {
-    if (!largestShown<QAbstractScrollArea>(window)) {
-        note(QStringLiteral("nothing scrolled on the page"));
-        return;
-    }
-    double until = watch.now() + seconds * 1000;
-    bool came = false;
-    int round = 0;
-    while (watch.now() < until && !driver.stalled()) {
-        if (!came && arrived && arrived()) {
-            came = true;
-            until = std::min(until, watch.now() + 2000);
-        }
-        for (int notch = 0; notch < 10; ++notch) {
-            if (QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window)) {
-                driver.wheel(QStringLiteral("wheel notch"), area->viewport(), round % 2 == 0);
-            }
-        }
-        QAbstractScrollArea* area = largestShown<QAbstractScrollArea>(window);
-        if (area && area->verticalScrollBar()->maximum() > 0) {
-            driver.jump(QStringLiteral("scroll-bar jump"), area->verticalScrollBar(),
-                        round % 2 == 0 ? 1.0 : 0.0);
-        }
-        ++round;
+        printNote(QStringLiteral("stopped after 3 minutes of scrolling"));
     }
 }
 
 // Wheels the page's scrolled part until the widget shows whole in it, as a user scrolls to what
 // they are about to press; whether it shows.
-bool wheelIntoView(Driver& driver, QWidget* widget) {
+bool wheelIntoView(WindowDriver& driver, QWidget* widget) {
     QAbstractScrollArea* area = nullptr;
     for (QWidget* up = widget->parentWidget(); up && !area; up = up->parentWidget()) {
         area = qobject_cast<QAbstractScrollArea*>(up);
@@ -426,7 +275,7 @@ bool wheelIntoView(Driver& driver, QWidget* widget) {
 // time into the review sheet's keyword field (its subtitle or title when it shows no keyword
 // field): each key's step, and the keys of each quarter on their own, so that a sheet that
 // slows with each character shows it.
-void drivePublish(Driver& driver, QWidget* window, LoopWatch& watch) {
+void drivePublish(WindowDriver& driver, QWidget* window, LoopWatch& watch) {
     QPushButton* publish = nullptr;
     watch.spinUntil(
         [&] {
@@ -441,7 +290,7 @@ void drivePublish(Driver& driver, QWidget* window, LoopWatch& watch) {
         },
         60'000);
     if (!publish || !wheelIntoView(driver, publish)) {
-        note(QStringLiteral("the Plan shows no Review and Publish to press"));
+        printNote(QStringLiteral("the Plan shows no Review and Publish to press"));
         return;
     }
     driver.click(QStringLiteral("Review and Publish pressed"), publish, publish->rect().center());
@@ -466,16 +315,16 @@ void drivePublish(Driver& driver, QWidget* window, LoopWatch& watch) {
             return false;
         },
         60'000);
-    figure(QStringLiteral("03 the sheet's fields shown after the press (ms)"), watch.now() - asked);
+    printFigure(QStringLiteral("03 the sheet's fields shown after the press (ms)"), watch.now() - asked);
     if (!field) {
-        note(sheet ? QStringLiteral("the review sheet shows no field to type into")
+        printNote(sheet ? QStringLiteral("the review sheet shows no field to type into")
                    : QStringLiteral("Review and Publish opened no sheet"));
         return;
     }
-    note(QStringLiteral("typed into the sheet's field \"%1\"").arg(field->accessibleName()));
+    printNote(QStringLiteral("typed into the sheet's field \"%1\"").arg(field->accessibleName()));
     // The sheet is a window of its own: its input goes to it.
     WindowInput input(sheet->windowHandle());
-    Driver typing(watch, input, sheet);
+    WindowDriver typing(watch, input, sheet);
     typing.click(QStringLiteral("click into the field"), field, field->rect().center());
     static const QString words = QStringLiteral("rain,sleep,noise,storm,ocean,calm,night,");
     const QString start = field->text();
@@ -484,11 +333,11 @@ void drivePublish(Driver& driver, QWidget* window, LoopWatch& watch) {
         typing.step(QStringLiteral("each key"), [&] { input.type(character); }, QEvent::KeyPress,
                     QStringLiteral("keys %1-%2").arg(key / 250 * 250 + 1).arg(key / 250 * 250 + 250));
     }
-    note(QStringLiteral("the field held %1 characters before the keys and %2 after")
+    printNote(QStringLiteral("the field held %1 characters before the keys and %2 after")
              .arg(start.size())
              .arg(field->text().size()));
     // The sheet's opening has its own step; typing is held to a frame on its own.
-    figure(QStringLiteral("04 longest turn while typing, ms"), typing.slowestTurn());
+    printFigure(QStringLiteral("04 longest turn while typing, ms"), typing.slowestTurn());
     driver.noteTurn(typing.slowestTurn());
 }
 
@@ -591,15 +440,9 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     } else {
         model.openWatch(std::nullopt);
     }
-    window.resize(1400, 900);
-    window.move(0, 0);
-    watch.resetLongest();
-    window.show();
-    // The first two seconds after the window opened onto the page, untouched.
-    watch.spin(2000);
-    figure(QStringLiteral("01 first 2 s after opening, longest turn, ms"), watch.longestTurn());
+    openAndWatchFirstSeconds(window, watch);
     if (!window.isSignedIn()) {
-        note(QStringLiteral("the window is signed out: nothing was driven"));
+        printNote(QStringLiteral("the window is signed out: nothing was driven"));
         lookups->countDown();
         workerPool()->clear();
         workerPool()->waitForDone();
@@ -607,9 +450,9 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
     }
     WindowInput input(window.windowHandle());
     if (!input.throughServer() && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        note(QStringLiteral("input is posted to the window: ") + input.why());
+        printNote(QStringLiteral("input is posted to the window: ") + input.why());
     }
-    Driver driver(watch, input, &window);
+    WindowDriver driver(watch, input, &window);
     watch.resetLongest();
     if (name == QLatin1String("keywords")) {
         driveKeywords(driver, &window, watch);
@@ -631,10 +474,10 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
         // have taken this minute's: the drive lasts until a minute's share has been answered
         // while it went on, at most 75 seconds.
         fireAndForget(services.analysis().checkRanksNow(app, QStringLiteral("us")));
-        driveWhileArriving(driver, &window, watch, 75, [&] {
+        driver.scrollWhileArriving(75, [&] {
             return stores.answered(QStringLiteral("/search")) >= searchedBefore + 15;
         });
-        note(QStringLiteral("rank results arrived while driven: %1 (of %2 followed searches; the "
+        printNote(QStringLiteral("rank results arrived while driven: %1 (of %2 followed searches; the "
                             "fake store was asked %3 searches meanwhile)")
                  .arg(recorded() - before)
                  .arg(followed.size())
@@ -658,20 +501,19 @@ int runRealWindowCase(const QString& name, int argc, char** argv) {
         if (watched.running().isEmpty()) {
             fireAndForget(watched.check(std::nullopt, false));
         }
-        driveWhileArriving(driver, &window, watch, 15,
-                           [&] { return arrived() >= int(watched.apps().size()); });
-        note(QStringLiteral("watch results arrived while driven: %1 of %2 apps (the fake store "
+        driver.scrollWhileArriving(15, [&] { return arrived() >= int(watched.apps().size()); });
+        printNote(QStringLiteral("watch results arrived while driven: %1 of %2 apps (the fake store "
                             "was asked %3 look-ups in all)")
                  .arg(arrived() - before)
                  .arg(watched.apps().size())
                  .arg(stores.answered(QStringLiteral("/lookup"))));
     }
-    figure(QStringLiteral("02 longest turn while driven, ms"),
+    printFigure(QStringLiteral("02 longest turn while driven, ms"),
            std::max(watch.longestTurn(), driver.slowestTurn()));
-    figure(QStringLiteral("90 user+sys, s"), processorSeconds() - processorBefore);
-    figure(QStringLiteral("91 resident memory growth, MiB"),
+    printFigure(QStringLiteral("90 user+sys, s"), processorSeconds() - processorBefore);
+    printFigure(QStringLiteral("91 resident memory growth, MiB"),
            mebibytes(statusBytes("VmRSS:") - residentBefore));
-    figure(QStringLiteral("92 peak memory above the start, MiB"),
+    printFigure(QStringLiteral("92 peak memory above the start, MiB"),
            mebibytes(statusBytes("VmHWM:") - residentBefore));
     // Work the page handed to workers ends before the process does, as the program's own
     // quitting waits for it.
