@@ -285,15 +285,7 @@ void ReviewLocaleCard::refreshIssues() {
         shown.append({issue, false});
     }
     const bool editable = m_model.fromPlan();
-    QStringList passing;
-    if (editable) {
-        for (const QString& idea : m_model.subtitleIdeas(m_locale)) {
-            if (idea != subtitle &&
-                MetadataTools::validateFields(name, idea, std::nullopt).issues.isEmpty()) {
-                passing.append(idea);
-            }
-        }
-    }
+    const QStringList passing = editable ? passingSubtitles(name, subtitle) : QStringList();
 
     // A row is made again only when what it holds changes (its finding's kind, its repair and
     // the subtitles to try); a keystroke that only changes its words, such as a count in a
@@ -335,6 +327,23 @@ void ReviewLocaleCard::refreshIssues() {
         }
     }
     m_issues->setVisible(!shown.isEmpty());
+}
+
+QStringList ReviewLocaleCard::passingSubtitles(const QString& name, const QString& subtitle) {
+    const QStringList ideas = m_model.subtitleIdeas(m_locale);
+    QStringList inputs{name, subtitle};
+    inputs.append(ideas);
+    if (m_passingInputs != inputs) {
+        m_passing.clear();
+        for (const QString& idea : ideas) {
+            if (idea != subtitle &&
+                MetadataTools::validateFields(name, idea, std::nullopt).issues.isEmpty()) {
+                m_passing.append(idea);
+            }
+        }
+        m_passingInputs = std::move(inputs);
+    }
+    return m_passing;
 }
 
 void ReviewLocaleCard::dropIssueRows() {

@@ -596,6 +596,43 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
     }));
 }
 
+// A subtitle past its limit offers the Plan's subtitles that pass with the title: an edit of the
+// title checks them again, and keys in the keyword field leave the offer as it was.
+TEST_F(ReviewSheetTest, TheSubtitlesOfferedFollowTheTitleAndNotTheKeywordField) {
+    const std::unique_ptr<PublishReviewSheet> owner = readSheet();
+    PublishReviewSheet* sheet = owner.get();
+    ReviewLocaleCard* english = sheet->card("en-US");
+    ASSERT_NE(english, nullptr);
+    // Each finding about the subtitle offers them.
+    const auto offered = [english] {
+        QStringList ideas;
+        for (const PillButton* button : english->findChildren<PillButton*>()) {
+            if (button->isVisibleTo(english) && button->toolTip().startsWith(u"Use this subtitle")) {
+                ideas.append(button->text());
+            }
+        }
+        ideas.removeDuplicates();
+        return ideas;
+    };
+    sheet->model().setFieldText("en-US", MetadataField::subtitle,
+                                QStringLiteral("Tides and charts for every harbor near you"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts", "Harbor tides"}));
+    // A subtitle repeating a word of the title fails the rules with it.
+    sheet->model().setFieldText("en-US", MetadataField::name, QStringLiteral("Harbor Tidewell"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts"}));
+    GrowingFieldEditor* keywords = english->editor(MetadataField::keywords);
+    keywords->setFocus();
+    keywords->moveCursor(QTextCursor::End);
+    QTest::keyClicks(keywords, QStringLiteral(",reef"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts"}));
+    sheet->model().setFieldText("en-US", MetadataField::name, QStringLiteral("Tidewell"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts", "Harbor tides"}));
+    ASSERT_TRUE(waitForPublish([&] {
+        return !sheet->model().loading() &&
+               sheet->model().previewedChanges() == sheet->model().changes();
+    }));
+}
+
 // A finding about a field the user is changing blocks the write, and says so at each key: it
 // never reads as one about a field already live while the texts wait to be read again, and reads
 // the same once they are.
