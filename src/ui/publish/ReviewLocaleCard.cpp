@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "model/ListingSnapshot.h"
+#include "plan/KeywordPieces.h"
 #include "plan/LiveFieldReview.h"
 #include "plan/MetadataTools.h"
 #include "plan/Packer.h"
@@ -293,9 +294,10 @@ void ReviewLocaleCard::refreshIssues() {
     // other rows as they are.
     const QString passingKey = passing.join(QLatin1Char('\x1f'));
     QStringList rowKeys;
+    // Split once for every finding: a field of repeated words has a finding for each.
+    const KeywordPieces pieces(keywords);
     for (const auto& [issue, isBlocking] : shown) {
-        const bool repairable = ReviewTexts::repairTitle(issue).has_value() &&
-                                MetadataTools::fixedKeywords(keywords, issue).has_value();
+        const bool repairable = ReviewTexts::repairTitle(issue).has_value() && pieces.repairs(issue);
         rowKeys.append(MetadataIssue::rawValue(issue.kind) + QLatin1Char('\x1f') +
                        rawValue(issue.field) + QLatin1Char('\x1f') +
                        QLatin1Char(isBlocking ? 'b' : 'o') + QLatin1Char(repairable ? 'r' : '-'));
