@@ -96,6 +96,14 @@ protected:
         QApplication::processEvents();
         return sheet;
     }
+
+    // Waits for App Store Connect to have read the texts on screen; whether it did.
+    static bool readAsShown(const PublishReviewSheet& sheet) {
+        return waitForPublish([&] {
+            return !sheet.model().loading() &&
+                   sheet.model().previewedChanges() == sheet.model().changes();
+        });
+    }
 };
 
 TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
@@ -597,8 +605,8 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
 }
 
 // Words the keyword field adds wrap into lines inside the card, and the card's size hint stays as
-// wide as it was: a hint as wide as every word on one line had the sheet
-// measure each of its wrapped lines again at a new width at every key.
+// wide as it was: a hint as wide as every word on one line had the sheet measure each of its
+// wrapped lines again at a new width at every key.
 TEST_F(ReviewSheetTest, ManyAddedWordsWrapInsideTheCardAndLeaveItsHintAsItWas) {
     const std::unique_ptr<PublishReviewSheet> owner = readSheet();
     PublishReviewSheet* sheet = owner.get();
@@ -627,10 +635,7 @@ TEST_F(ReviewSheetTest, ManyAddedWordsWrapInsideTheCardAndLeaveItsHintAsItWas) {
         }
     }
     EXPECT_EQ(chips, 12);
-    ASSERT_TRUE(waitForPublish([&] {
-        return !sheet->model().loading() &&
-               sheet->model().previewedChanges() == sheet->model().changes();
-    }));
+    ASSERT_TRUE(readAsShown(*sheet));
 }
 
 // A subtitle past its limit offers the Plan's subtitles that pass with the title: an edit of the
@@ -664,10 +669,7 @@ TEST_F(ReviewSheetTest, TheSubtitlesOfferedFollowTheTitleAndNotTheKeywordField) 
     EXPECT_EQ(offered(), QStringList({"Tide charts"}));
     sheet->model().setFieldText("en-US", MetadataField::name, QStringLiteral("Tidewell"));
     EXPECT_EQ(offered(), QStringList({"Tide charts", "Harbor tides"}));
-    ASSERT_TRUE(waitForPublish([&] {
-        return !sheet->model().loading() &&
-               sheet->model().previewedChanges() == sheet->model().changes();
-    }));
+    ASSERT_TRUE(readAsShown(*sheet));
 }
 
 // A finding about a field the user is changing blocks the write, and says so at each key: it
