@@ -24,6 +24,10 @@ struct MetadataIssue {
     // "too_long", "space_after_comma", "empty_keyword", "repeated_word", "plural_duplicate".
     static QString rawValue(Kind kind);
     static std::optional<Kind> kindFromRawValue(const QString& raw);
+    // A word said again, as itself or as its plural.
+    static bool isRepeat(Kind kind) {
+        return kind == Kind::repeatedWord || kind == Kind::pluralDuplicate;
+    }
 
     QJsonObject toJson() const;
     // Every member is required; throws DecodingError, also for an unknown field or kind.

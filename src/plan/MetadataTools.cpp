@@ -43,11 +43,6 @@ QString whereText(MetadataField first, MetadataField current) {
                             : QStringLiteral("in the ") + fieldName;
 }
 
-bool isRepeatKind(MetadataIssue::Kind kind) {
-    return kind == MetadataIssue::Kind::repeatedWord ||
-           kind == MetadataIssue::Kind::pluralDuplicate;
-}
-
 } // namespace
 
 MetadataValidation validateFields(const std::optional<QString>& name,
@@ -105,7 +100,8 @@ MetadataValidation validateMetadata(const LocaleChange& change, const QString& l
         }
     }
     for (const MetadataIssue& issue : merged.issues) {
-        if (setFields.contains(issue.field) || (isRepeatKind(issue.kind) && issue.field > first)) {
+        if (setFields.contains(issue.field) ||
+            (MetadataIssue::isRepeat(issue.kind) && issue.field > first)) {
             result.issues.append(issue);
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "plan/KeywordPieces.h"
 #include "plan/MetadataTools.h"
 #include "support/TestStrings.h"
 
@@ -39,6 +40,7 @@ TEST(KeywordFieldFixesTest, RepairsWhatTheFindingPointsAt) {
         const auto repaired = MetadataTools::fixedKeywords(q(c.field), c.issue);
         ASSERT_TRUE(repaired) << c.field;
         EXPECT_EQ(*repaired, q(c.repaired)) << c.field;
+        EXPECT_TRUE(KeywordPieces(q(c.field)).repairs(c.issue)) << c.field;
     }
 }
 
@@ -52,6 +54,25 @@ TEST(KeywordFieldFixesTest, SomeFindingsHaveNoRepair) {
     for (const MetadataIssue& issue : noRepair) {
         EXPECT_FALSE(MetadataTools::fixedKeywords(q("photo, editor,photo"), issue))
             << issue.snippet.toStdString();
+        EXPECT_FALSE(KeywordPieces(q("photo, editor,photo")).repairs(issue))
+            << issue.snippet.toStdString();
+    }
+}
+
+// One split serves every finding of the field, each repaired from the field as it was.
+TEST(KeywordFieldFixesTest, OneSplitRepairsEachFindingOfTheField) {
+    const KeywordPieces pieces(q("moon, sea,,moon,sea"));
+    struct Case {
+        MetadataIssue issue;
+        const char* repaired;
+    } cases[] = {
+        {finding(Kind::repeatedWord, "moon"), "moon,sea,,sea"},
+        {finding(Kind::repeatedWord, "sea"), "moon,sea,,moon"},
+        {finding(Kind::emptyKeyword), "moon,sea,moon,sea"},
+        {finding(Kind::spaceAfterComma), "moon,sea,,moon,sea"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pieces.fixed(c.issue).value_or(QString()), q(c.repaired)) << c.repaired;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ui/kit/AfterFirstPaint.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/CursorWarmup.h"
 #include "ui/kit/ChipLook.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/HeadingLabel.h"
@@ -221,6 +222,9 @@ void PublishReviewSheet::prepareEditing() {
         if (m_mode == Mode::reading) {
             refreshCards();
             m_editing->ensurePolished();
+            // The fields show the text pointer: loaded in a turn of its own now, the click into
+            // a field does not read it from the cursor theme.
+            QTimer::singleShot(0, this, [] { CursorWarmup::load(Qt::IBeamCursor); });
         }
     });
 }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "model/ListingSnapshot.h"
+#include "plan/KeywordPieces.h"
 #include "plan/LiveFieldReview.h"
 #include "plan/MetadataTools.h"
 #include "plan/Packer.h"
@@ -285,15 +286,7 @@ void ReviewLocaleCard::refreshIssues() {
         shown.append({issue, false});
     }
     const bool editable = m_model.fromPlan();
-    QStringList passing;
-    if (editable) {
-        for (const QString& idea : m_model.subtitleIdeas(m_locale)) {
-            if (idea != subtitle &&
-                MetadataTools::validateFields(name, idea, std::nullopt).issues.isEmpty()) {
-                passing.append(idea);
-            }
-        }
-    }
+    const QStringList passing = editable ? passingSubtitles(name, subtitle) : QStringList();
 
     // A row is made again only when what it holds changes (its finding's kind, its repair and
     // the subtitles to try); a keystroke that only changes its words, such as a count in a
@@ -301,9 +294,10 @@ void ReviewLocaleCard::refreshIssues() {
     // other rows as they are.
     const QString passingKey = passing.join(QLatin1Char('\x1f'));
     QStringList rowKeys;
+    // Split once for every finding: a field of repeated words has a finding for each.
+    const KeywordPieces pieces(keywords);
     for (const auto& [issue, isBlocking] : shown) {
-        const bool repairable = ReviewTexts::repairTitle(issue).has_value() &&
-                                MetadataTools::fixedKeywords(keywords, issue).has_value();
+        const bool repairable = ReviewTexts::repairTitle(issue).has_value() && pieces.repairs(issue);
         rowKeys.append(MetadataIssue::rawValue(issue.kind) + QLatin1Char('\x1f') +
                        rawValue(issue.field) + QLatin1Char('\x1f') +
                        QLatin1Char(isBlocking ? 'b' : 'o') + QLatin1Char(repairable ? 'r' : '-'));
@@ -335,6 +329,23 @@ void ReviewLocaleCard::refreshIssues() {
         }
     }
     m_issues->setVisible(!shown.isEmpty());
+}
+
+QStringList ReviewLocaleCard::passingSubtitles(const QString& name, const QString& subtitle) {
+    const QStringList ideas = m_model.subtitleIdeas(m_locale);
+    QStringList inputs{name, subtitle};
+    inputs.append(ideas);
+    if (m_passingInputs != inputs) {
+        m_passing.clear();
+        for (const QString& idea : ideas) {
+            if (idea != subtitle &&
+                MetadataTools::validateFields(name, idea, std::nullopt).issues.isEmpty()) {
+                m_passing.append(idea);
+            }
+        }
+        m_passingInputs = std::move(inputs);
+    }
+    return m_passing;
 }
 
 void ReviewLocaleCard::dropIssueRows() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "plan/MetadataField.h"
 #include "plan/MetadataIssue.h"
@@ -65,6 +67,10 @@ private:
     void refreshField(MetadataField field);
     void refreshNotices();
     void refreshIssues();
+    // The Plan's subtitles other than the one in the field that pass every rule with the title:
+    // checked again only when the title, the subtitle or the ideas change, not at a key in the
+    // keyword field.
+    QStringList passingSubtitles(const QString& name, const QString& subtitle);
     // Gives each finding shown a row, taking the rows made for findings of the same kind.
     void buildIssueRows(const QStringList& passing, const QStringList& rowKeys);
     IssueRow makeIssueRow(qsizetype index, const QStringList& passing, const QString& key);
@@ -82,6 +88,10 @@ private:
     QWidget* m_issues = nullptr;
     // The subtitles to try that the rows were made with.
     QString m_passingKey;
+    // What the subtitles to try were last checked against (the title, the subtitle, then the
+    // ideas), and the ones that passed.
+    std::optional<QStringList> m_passingInputs;
+    QStringList m_passing;
     // The findings shown, each with whether it blocks the write, and their rows in that order.
     QList<std::pair<MetadataIssue, bool>> m_shownIssues;
     QList<IssueRow> m_issueRows;

@@ -12,6 +12,19 @@
 
 namespace vantora {
 
+namespace {
+
+// The box the chips flow in, hinting at its narrowest width, its widest chip, rather than every
+// chip on one line: the line takes its column's width whatever it hints, and a hint as wide as all
+// the words had the sheet measure each of its wrapped lines again at a new width at every key.
+class ChipBox : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
+
+} // namespace
+
 WordChipLine::WordChipLine(const QString& title, WordChipKind::Role role, QWidget* parent)
     : QWidget(parent)
     , m_role(role) {
@@ -23,7 +36,7 @@ WordChipLine::WordChipLine(const QString& title, WordChipKind::Role role, QWidge
     // Level with the words of the first line of chips, which sit inside 2 points of padding.
     label->setContentsMargins(0, 2, 0, 0);
     row->addWidget(label, 0, Qt::AlignTop);
-    m_chipBox = new QWidget(this);
+    m_chipBox = new ChipBox(this);
     m_flow = new FlowLayout(6, 6, m_chipBox);
     m_flow->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_chipBox, 1);

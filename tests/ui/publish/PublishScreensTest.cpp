@@ -96,6 +96,14 @@ protected:
         QApplication::processEvents();
         return sheet;
     }
+
+    // Waits for App Store Connect to have read the texts on screen; whether it did.
+    static bool readAsShown(const PublishReviewSheet& sheet) {
+        return waitForPublish([&] {
+            return !sheet.model().loading() &&
+                   sheet.model().previewedChanges() == sheet.model().changes();
+        });
+    }
 };
 
 TEST_F(ReviewSheetTest, WalksFromReviewThroughAPartialWriteToItsOutcome) {
@@ -594,6 +602,74 @@ TEST_F(ReviewSheetTest, EachKeyInTheKeywordFieldMovesItsCountWordsAndFindingWith
         return !sheet->model().loading() &&
                sheet->model().previewedChanges() == sheet->model().changes();
     }));
+}
+
+// Words the keyword field adds wrap into lines inside the card, and the card's size hint stays as
+// wide as it was: a hint as wide as every word on one line had the sheet measure each of its
+// wrapped lines again at a new width at every key.
+TEST_F(ReviewSheetTest, ManyAddedWordsWrapInsideTheCardAndLeaveItsHintAsItWas) {
+    const std::unique_ptr<PublishReviewSheet> owner = readSheet();
+    PublishReviewSheet* sheet = owner.get();
+    ReviewLocaleCard* english = sheet->card("en-US");
+    ASSERT_NE(english, nullptr);
+    const auto fieldOf = [](int words) {
+        QStringList field{QStringLiteral("moon"), QStringLiteral("sea")};
+        for (int word = 0; word < words; ++word) {
+            field.append(QStringLiteral("reef%1").arg(word));
+        }
+        return field.join(u',');
+    };
+    sheet->model().setFieldText("en-US", MetadataField::keywords, fieldOf(2));
+    QApplication::processEvents();
+    const int hinted = english->sizeHint().width();
+    // Within the field's limit, so that no finding's line comes to widen the hint.
+    sheet->model().setFieldText("en-US", MetadataField::keywords, fieldOf(12));
+    QApplication::processEvents();
+    EXPECT_EQ(english->sizeHint().width(), hinted);
+    int chips = 0;
+    for (const Chip* chip : english->findChildren<Chip*>()) {
+        if (chip->isVisibleTo(english) && chip->look().text.startsWith(u"reef")) {
+            ++chips;
+            const QRect inCard(chip->mapTo(english, QPoint(0, 0)), chip->size());
+            EXPECT_TRUE(english->rect().contains(inCard)) << chip->look().text.toStdString();
+        }
+    }
+    EXPECT_EQ(chips, 12);
+    ASSERT_TRUE(readAsShown(*sheet));
+}
+
+// A subtitle past its limit offers the Plan's subtitles that pass with the title: an edit of the
+// title checks them again, and keys in the keyword field leave the offer as it was.
+TEST_F(ReviewSheetTest, TheSubtitlesOfferedFollowTheTitleAndNotTheKeywordField) {
+    const std::unique_ptr<PublishReviewSheet> owner = readSheet();
+    PublishReviewSheet* sheet = owner.get();
+    ReviewLocaleCard* english = sheet->card("en-US");
+    ASSERT_NE(english, nullptr);
+    // Each finding about the subtitle offers them.
+    const auto offered = [english] {
+        QStringList ideas;
+        for (const PillButton* button : english->findChildren<PillButton*>()) {
+            if (button->isVisibleTo(english) && button->toolTip().startsWith(u"Use this subtitle")) {
+                ideas.append(button->text());
+            }
+        }
+        ideas.removeDuplicates();
+        return ideas;
+    };
+    sheet->model().setFieldText("en-US", MetadataField::subtitle,
+                                QStringLiteral("Tides and charts for every harbor near you"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts", "Harbor tides"}));
+    // A subtitle repeating a word of the title fails the rules with it.
+    sheet->model().setFieldText("en-US", MetadataField::name, QStringLiteral("Harbor Tidewell"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts"}));
+    GrowingFieldEditor* keywords = english->editor(MetadataField::keywords);
+    keywords->setFocus();
+    keywords->moveCursor(QTextCursor::End);
+    QTest::keyClicks(keywords, QStringLiteral(",reef"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts"}));
+    sheet->model().setFieldText("en-US", MetadataField::name, QStringLiteral("Tidewell"));
+    EXPECT_EQ(offered(), QStringList({"Tide charts", "Harbor tides"}));
+    ASSERT_TRUE(readAsShown(*sheet));
 }
 
 // A finding about a field the user is changing blocks the write, and says so at each key: it
