@@ -382,6 +382,49 @@ TEST(TablesAndBridgesTest, LoadingBlocksInCellsShineOnlyWhileInSight) {
     }
 }
 
+// A scroll holds the band still, so that it is not joined by repaints of the blocks, and the
+// cells told to the shine move with the rows; the band goes on by itself once the scrolling
+// stops, and not while the scroll bar's handle is held down.
+TEST(TablesAndBridgesTest, LoadingBlocksHoldStillWhileTheTableScrolls) {
+    MotionPreference motion(false);
+    QStandardItemModel model(40, 2);
+    for (int row = 0; row < 40; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("search %1").arg(row)));
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("loading")));
+    }
+    QTableView table;
+    auto* delegate = new LoadingCellDelegate(36, false, &table);
+    table.setItemDelegate(delegate);
+    table.setModel(&model);
+    delegate->shimmerIn(table, &motion);
+    TableShimmer* shimmer = delegate->shimmer();
+    table.resize(400, 200);
+    table.show();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return shimmer->isShining() && !shimmer->shiningCells().isEmpty(); }));
+    QScrollBar* bar = table.verticalScrollBar();
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return shimmer->isShining() && !shimmer->shiningCells().isEmpty(); }));
+        const QRegion told = shimmer->shiningCells();
+        const int top = table.rowViewportPosition(0);
+        if (dragged) {
+            bar->setSliderDown(true);
+        }
+        bar->setValue(bar->value() + 1);
+        EXPECT_TRUE(shimmer->isHeld());
+        EXPECT_EQ(shimmer->shiningCells(), told.translated(0, table.rowViewportPosition(0) - top));
+        if (dragged) {
+            // Well past the hold, the handle is still down.
+            QTest::qWait(TableShimmer::scrollHoldMs * 3);
+            EXPECT_TRUE(shimmer->isHeld());
+            bar->setSliderDown(false);
+        }
+        EXPECT_TRUE(test::waitUntil([&] { return shimmer->isShining(); }));
+    }
+}
+
 // Paints the top-apps placeholders as a table's delegate does while the apps are looked up.
 class PlaceholderCells : public QWidget {
 public:
