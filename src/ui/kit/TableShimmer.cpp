@@ -70,9 +70,11 @@ void TableShimmer::advance() {
 
 void TableShimmer::scrolled() {
     // The view moved its picture already: the cells told stand where it moved them.
-    if (!m_painted.isEmpty() && m_paintedOrigin) {
+    if (!m_painted.isEmpty() && m_paintedOrigin && m_viewport) {
         if (const std::optional<QPoint> now = origin()) {
+            // Those scrolled out of sight are dropped, or a long scroll held would gather them.
             m_painted.translate(*now - *m_paintedOrigin);
+            m_painted &= m_viewport->rect();
             m_paintedOrigin = now;
         }
     }

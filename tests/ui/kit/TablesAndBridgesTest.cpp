@@ -383,7 +383,7 @@ TEST(TablesAndBridgesTest, LoadingBlocksInCellsShineOnlyWhileInSight) {
 }
 
 // A scroll holds the band still, so that it is not joined by repaints of the blocks, and the
-// cells told to the shine move with the rows; the band goes on by itself once the scrolling
+// cells told to the shine move with the rows, those scrolled out of sight dropped; the band goes on by itself once the scrolling
 // stops, and not while the scroll bar's handle is held down.
 TEST(TablesAndBridgesTest, LoadingBlocksHoldStillWhileTheTableScrolls) {
     MotionPreference motion(false);
@@ -414,7 +414,9 @@ TEST(TablesAndBridgesTest, LoadingBlocksHoldStillWhileTheTableScrolls) {
         }
         bar->setValue(bar->value() + 1);
         EXPECT_TRUE(shimmer->isHeld());
-        EXPECT_EQ(shimmer->shiningCells(), told.translated(0, table.rowViewportPosition(0) - top));
+        // Those the scroll took out of sight are dropped.
+        EXPECT_EQ(shimmer->shiningCells(),
+                  told.translated(0, table.rowViewportPosition(0) - top) & table.viewport()->rect());
         if (dragged) {
             // Well past the hold, the handle is still down.
             QTest::qWait(TableShimmer::scrollHoldMs * 3);
