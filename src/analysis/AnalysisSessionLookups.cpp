@@ -227,9 +227,9 @@ QCoro::Task<QStringList> AnalysisSession::followedSearchesAside(std::shared_ptr<
     if (!run) {
         co_return app->rankings().value(storefront.toLower()).searches();
     }
-    QFuture<QStringList> listing =
-        QtConcurrent::run(workerPool(), [parts = FollowedSearchParts::ofRun(*app, *run),
-                                         list = app->rankings().value(storefront.toLower())]() mutable {
+    QFuture<QStringList> listing = QtConcurrent::run(
+        workerPool(), [parts = FollowedSearchParts::ofRun(*app, *run),
+                       list = app->rankings().value(storefront.toLower())]() mutable {
             parts.ranked = list.searches();
             return parts.searches();
         });

@@ -101,7 +101,8 @@ void TableShimmer::holdEnded() {
 
 std::optional<QPoint> TableShimmer::origin() const {
     const auto* view = qobject_cast<const QAbstractItemView*>(m_area.data());
-    if (view == nullptr || view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0 ||
+    if (view == nullptr || view->model() == nullptr ||
+        view->model()->rowCount(view->rootIndex()) == 0 ||
         view->model()->columnCount(view->rootIndex()) == 0) {
         return std::nullopt;
     }
