@@ -174,15 +174,19 @@ QCoro::Task<void> AnalysisSession::updateRankings(std::shared_ptr<TrackedApp> ap
     m_ranks->load(appId);
     std::optional<FollowedSearchParts> parts;
     if (const auto run = latestRun(*app, storefront)) {
-        parts = FollowedSearchParts::of(*app, *run);
+        parts = FollowedSearchParts::ofRun(*app, *run);
     }
     // Thousands of followed searches are listed and weighed against their histories on a
     // worker, from copies: done here, the end of every check held the window for milliseconds.
     // The histories are kept by the tracker as points are recorded: no pass over every point.
     std::function<QStringList()> weigh = [parts = std::move(parts),
                                           list = app->rankings().value(sf),
-                                          histories = m_ranks->historiesOf(appId, sf)] {
-        return unlistedRankedSearches(parts ? parts->searches() : list.searches(), list, histories);
+                                          histories = m_ranks->historiesOf(appId, sf)]() mutable {
+        if (!parts) {
+            return unlistedRankedSearches(list.searches(), list, histories);
+        }
+        parts->ranked = list.searches();
+        return unlistedRankedSearches(parts->searches(), list, histories);
     };
     // Moved into the worker's task, so the copies are freed there too, not on the window's thread.
     QStringList toAdd = co_await QtConcurrent::run(workerPool(), std::move(weigh));
@@ -224,7 +228,11 @@ QCoro::Task<QStringList> AnalysisSession::followedSearchesAside(std::shared_ptr<
         co_return app->rankings().value(storefront.toLower()).searches();
     }
     QFuture<QStringList> listing = QtConcurrent::run(
-        workerPool(), [parts = FollowedSearchParts::of(*app, *run)] { return parts.searches(); });
+        workerPool(), [parts = FollowedSearchParts::ofRun(*app, *run),
+                       list = app->rankings().value(storefront.toLower())]() mutable {
+            parts.ranked = list.searches();
+            return parts.searches();
+        });
     co_return co_await listing;
 }
 

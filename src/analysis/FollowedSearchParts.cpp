@@ -10,6 +10,12 @@
 namespace vantora {
 
 FollowedSearchParts FollowedSearchParts::of(const TrackedApp& app, const AnalysisRun& run) {
+    FollowedSearchParts parts = ofRun(app, run);
+    parts.ranked = app.rankings().value(run.storefront().toLower()).searches();
+    return parts;
+}
+
+FollowedSearchParts FollowedSearchParts::ofRun(const TrackedApp& app, const AnalysisRun& run) {
     const QString storefront = run.storefront();
     FollowedSearchParts parts;
     if (const auto live = app.liveName(storefront)) {
@@ -21,7 +27,6 @@ FollowedSearchParts FollowedSearchParts::of(const TrackedApp& app, const Analysi
     }
     parts.subtitle = app.subtitle(storefront);
     parts.resultTexts = run.keywordTexts();
-    parts.ranked = app.rankings().value(storefront.toLower()).searches();
     return parts;
 }
 

@@ -20,6 +20,9 @@ struct FollowedSearchParts {
     QStringList ranked;
 
     static FollowedSearchParts of(const TrackedApp& app, const AnalysisRun& run);
+    // The same without the ranked searches, which a caller holding the app's list lists on a
+    // worker: thousands of them took the window's thread a millisecond or two.
+    static FollowedSearchParts ofRun(const TrackedApp& app, const AnalysisRun& run);
     // The run's searches, then the parts of the app's own name, then its ranked searches, each
     // once, in that order.
     QStringList searches() const;

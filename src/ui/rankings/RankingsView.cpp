@@ -41,6 +41,7 @@
 #include "ui/kit/PlainText.h"
 #include "ui/kit/CenteredState.h"
 #include "ui/kit/HoverlessTableView.h"
+#include "ui/kit/ScrollBarBacking.h"
 #include "ui/kit/ScrollWarmup.h"
 #include "ui/domain/RankTrend.h"
 #include "ui/rankings/RankingsTableDelegate.h"
@@ -146,6 +147,8 @@ RankingsView::RankingsView(AnalysisSession& session, WindowModel& window,
     m_table->setItemDelegate(m_delegate);
     // A long list is scrolled at once: the first scroll is not left to wait for the display.
     ScrollWarmup::once(*m_table);
+    // The page stands on the app page's canvas, which shows through beside the rows.
+    ScrollBarBacking::fill(*m_table, Palette::canvas());
     TableTuner{RankingsTableDelegate::rowHeight, false, false}.apply(*m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -341,6 +341,25 @@ public:
     mutable bool paintedBlock = false;
 };
 
+// A table of searches whose second column is still loading, shining under `motion`.
+struct LoadingTable {
+    QStandardItemModel model;
+    QTableView table;
+    LoadingCellDelegate* delegate = new LoadingCellDelegate(36, false, &table);
+
+    LoadingTable(int rows, const MotionPreference& motion)
+        : model(rows, 2) {
+        for (int row = 0; row < rows; ++row) {
+            model.setItem(row, 0, new QStandardItem(QStringLiteral("search %1").arg(row)));
+            model.setItem(row, 1, new QStandardItem(QStringLiteral("loading")));
+        }
+        table.setItemDelegate(delegate);
+        table.setModel(&model);
+        delegate->shimmerIn(table, &motion);
+        table.resize(400, 200);
+    }
+};
+
 // The loading blocks painted in a table's cells shine as a skeleton block does, over its cycle,
 // while any is in sight; once none is painted, or the table is hidden, the shine stops, so a
 // table at rest costs nothing; a block painted again starts it. Under reduced motion they
@@ -349,20 +368,13 @@ TEST(TablesAndBridgesTest, LoadingBlocksInCellsShineOnlyWhileInSight) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         MotionPreference motion(reduced);
-        QStandardItemModel model(3, 2);
-        for (int row = 0; row < 3; ++row) {
-            model.setItem(row, 0, new QStandardItem(QStringLiteral("search %1").arg(row)));
-            model.setItem(row, 1, new QStandardItem(QStringLiteral("loading")));
-        }
-        QTableView table;
-        auto* delegate = new LoadingCellDelegate(36, false, &table);
-        table.setItemDelegate(delegate);
-        table.setModel(&model);
-        delegate->shimmerIn(table, &motion);
+        LoadingTable loading(3, motion);
+        QStandardItemModel& model = loading.model;
+        QTableView& table = loading.table;
+        LoadingCellDelegate* delegate = loading.delegate;
         TableShimmer* shimmer = delegate->shimmer();
         ASSERT_NE(shimmer, nullptr);
         EXPECT_EQ(shimmer->animation().duration(), SkeletonGeometry::shineCycleMs);
-        table.resize(400, 200);
         table.show();
         ASSERT_TRUE(test::waitUntil([&] { return delegate->paintedBlock; }));
         if (reduced) {
@@ -379,6 +391,43 @@ TEST(TablesAndBridgesTest, LoadingBlocksInCellsShineOnlyWhileInSight) {
         EXPECT_TRUE(test::waitUntil([&] { return shimmer->isShining(); }));
         table.hide();
         EXPECT_TRUE(test::waitUntil([&] { return !shimmer->isShining(); }));
+    }
+}
+
+// A scroll holds the band still, so that it is not joined by repaints of the blocks, and the
+// cells told to the shine move with the rows, those scrolled out of sight dropped; the band
+// goes on by itself once the scrolling stops, and not while the scroll bar's handle is held
+// down.
+TEST(TablesAndBridgesTest, LoadingBlocksHoldStillWhileTheTableScrolls) {
+    MotionPreference motion(false);
+    LoadingTable loading(40, motion);
+    QTableView& table = loading.table;
+    TableShimmer* shimmer = loading.delegate->shimmer();
+    table.show();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return shimmer->isShining() && !shimmer->shiningCells().isEmpty(); }));
+    QScrollBar* bar = table.verticalScrollBar();
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return shimmer->isShining() && !shimmer->shiningCells().isEmpty(); }));
+        const QRegion told = shimmer->shiningCells();
+        const int top = table.rowViewportPosition(0);
+        if (dragged) {
+            bar->setSliderDown(true);
+        }
+        bar->setValue(bar->value() + 1);
+        EXPECT_TRUE(shimmer->isHeld());
+        // Those the scroll took out of sight are dropped.
+        EXPECT_EQ(shimmer->shiningCells(),
+                  told.translated(0, table.rowViewportPosition(0) - top) & table.viewport()->rect());
+        if (dragged) {
+            // Well past the hold, the handle is still down.
+            QTest::qWait(TableShimmer::scrollHoldMs * 3);
+            EXPECT_TRUE(shimmer->isHeld());
+            bar->setSliderDown(false);
+        }
+        EXPECT_TRUE(test::waitUntil([&] { return shimmer->isShining(); }));
     }
 }
 
