@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QVariantAnimation>
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QAccessible>
 #include <QApplication>
 #include <QDate>
@@ -33,6 +36,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/ui/Child.h"
 #include "support/ui/ContrastRatio.h"
+#include "support/ui/PaintRegions.h"
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/RefreshCount.h"
 #include "support/RunTask.h"
@@ -779,6 +783,52 @@ TEST_F(WatchScreensTest, ACardsEdgeFollowsThePointerAndItsRingStandsOutForTheKey
                                                       resting.pixelColor(x, middle)));
         }
         EXPECT_GE(ring, 3.0);
+    }
+}
+
+// The pointer's tint repaints the band along a card's sides and none of the lines inside it,
+// and the window then shows what painting it whole shows: a wheel brings card after card under
+// a still pointer.
+TEST_F(WatchScreensTest, ThePointerRepaintsOnlyACardsEdge) {
+    fill({watchScreensApp("1", "Tally")});
+    QWidget window;
+    window.setPalette(test::lightPalette());
+    auto* layout = new QVBoxLayout(&window);
+    // The keys' ring would hide the pointer's: the focus rests elsewhere.
+    auto* start = new QWidget(&window);
+    start->setFocusPolicy(Qt::StrongFocus);
+    start->setFixedSize(1, 1);
+    layout->addWidget(start);
+    auto* card = new WatchCard(watch(), fake.services->artwork(), watch().apps().first());
+    card->setFixedSize(320, 170);
+    layout->addWidget(card);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    start->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(card->hasFocus());
+    // What the window's buffer holds, painted by parts or whole.
+    const auto shown = [&window] {
+        return window.screen()->grabWindow(window.winId()).toImage();
+    };
+    QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+    QEvent leave(QEvent::Leave);
+    for (QEvent* event : {static_cast<QEvent*>(&enter), &leave}) {
+        SCOPED_TRACE(event == &enter ? "enter" : "leave");
+        test::PaintRegions cardPaints(*card);
+        std::vector<std::unique_ptr<test::PaintRegions>> linePaints;
+        for (QWidget* line : card->findChildren<QWidget*>()) {
+            linePaints.push_back(std::make_unique<test::PaintRegions>(*line));
+        }
+        QApplication::sendEvent(card, event);
+        QApplication::processEvents();
+        EXPECT_FALSE(cardPaints.painted.isEmpty());
+        for (const auto& paints : linePaints) {
+            EXPECT_TRUE(paints->painted.isEmpty());
+        }
+        const QImage byParts = shown();
+        window.repaint();
+        EXPECT_EQ(byParts, shown());
     }
 }
 
