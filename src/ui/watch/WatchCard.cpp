@@ -60,7 +60,8 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     , m_spinner(new MiniSpinner(12))
     , m_changeSymbol(new SymbolGlyph(QStringLiteral("clock"), 11, Palette::textTertiary()))
     , m_change(watchCardLine(TextStyle::caption, Palette::textPrimary())) {
-    setAttribute(Qt::WA_Hover);
+    // The pointer's coming and going are heard as enter and leave, not as hover events, for
+    // which Qt repaints the whole card.
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QStringLiteral("Opens its page"));

@@ -811,17 +811,23 @@ TEST_F(WatchScreensTest, ThePointerRepaintsOnlyACardsEdge) {
     const auto shown = [&window] {
         return window.screen()->grabWindow(window.winId()).toImage();
     };
-    QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
-    QEvent leave(QEvent::Leave);
-    for (QEvent* event : {static_cast<QEvent*>(&enter), &leave}) {
-        SCOPED_TRACE(event == &enter ? "enter" : "leave");
+    struct Move {
+        const char* name;
+        QPoint to;
+        bool hovering;
+    };
+    // The pointer moves onto the card, then off it onto the window's margin.
+    for (const Move& move : {Move{"onto the card", card->geometry().center(), true},
+                             Move{"off the card", QPoint(1, 1), false}}) {
+        SCOPED_TRACE(move.name);
         test::PaintRegions cardPaints(*card);
         std::vector<std::unique_ptr<test::PaintRegions>> linePaints;
         for (QWidget* line : card->findChildren<QWidget*>()) {
             linePaints.push_back(std::make_unique<test::PaintRegions>(*line));
         }
-        QApplication::sendEvent(card, event);
+        QTest::mouseMove(&window, move.to);
         QApplication::processEvents();
+        ASSERT_EQ(card->hovering(), move.hovering);
         EXPECT_FALSE(cardPaints.painted.isEmpty());
         for (const auto& paints : linePaints) {
             EXPECT_TRUE(paints->painted.isEmpty());
