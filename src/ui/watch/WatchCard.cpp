@@ -127,7 +127,7 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
             return;
         }
         // A check's results reach dozens of cards below the fold in a few turns: a shown page
-        // redraws those in sight now and the others once they come into sight or it is quiet.
+        // redraws those in sight now and the others in the turns after, a few at a time.
         if (isVisible() && !inSight()) {
             if (!m_behind) {
                 m_behind = true;
@@ -146,12 +146,11 @@ void WatchCard::catchUp() {
     }
 }
 
-bool WatchCard::inSight(const QWidget* shownWidget, int reach) {
+bool WatchCard::inSight(const QWidget* shownWidget) {
     QRect shown = shownWidget->rect();
     for (const QWidget* widget = shownWidget; !widget->isWindow() && widget->parentWidget();
          widget = widget->parentWidget()) {
-        shown = shown.translated(widget->pos()) &
-                widget->parentWidget()->rect().adjusted(-reach, -reach, reach, reach);
+        shown = shown.translated(widget->pos()) & widget->parentWidget()->rect();
         if (shown.isEmpty()) {
             return false;
         }
