@@ -122,6 +122,27 @@ QList<WatchSnapshot> watchScreensHistory(int days, bool endsToday) {
     return history;
 }
 
+// The first app's card shown in a window of the palette, after a one-pixel widget the focus can
+// rest on.
+struct CardWindow {
+    QWidget window;
+    QWidget* start;
+    WatchCard* card;
+
+    CardWindow(WatchStore& watch, ArtworkSource& artwork, const QPalette& palette)
+        : start(new QWidget(&window))
+        , card(new WatchCard(watch, artwork, watch.apps().first())) {
+        window.setPalette(palette);
+        auto* layout = new QVBoxLayout(&window);
+        start->setFocusPolicy(Qt::TabFocus);
+        start->setFixedSize(1, 1);
+        layout->addWidget(start);
+        card->setFixedSize(320, 170);
+        layout->addWidget(card);
+        window.show();
+    }
+};
+
 // The overview of the view shown at a window's size, once drawn.
 WatchOverview* shownOverview(WatchView& view) {
     view.resize(1100, 760);
@@ -763,17 +784,11 @@ TEST_F(WatchScreensTest, ACardsEdgeFollowsThePointerAndItsRingStandsOutForTheKey
     fill({watchScreensApp("1", "Tally")});
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QWidget window;
-        window.setPalette(dark ? test::darkPalette() : test::lightPalette());
-        auto* layout = new QVBoxLayout(&window);
-        auto* start = new QWidget(&window);
-        start->setFocusPolicy(Qt::TabFocus);
-        start->setFixedSize(1, 1);
-        layout->addWidget(start);
-        auto* card = new WatchCard(watch(), fake.services->artwork(), watch().apps().first());
-        card->setFixedSize(320, 170);
-        layout->addWidget(card);
-        window.show();
+        CardWindow shown(watch(), fake.services->artwork(),
+                         dark ? test::darkPalette() : test::lightPalette());
+        QWidget& window = shown.window;
+        QWidget* start = shown.start;
+        WatchCard* card = shown.card;
         QApplication::setActiveWindow(&window);
         QApplication::processEvents();
         const int middle = card->height() / 2;
@@ -810,24 +825,16 @@ TEST_F(WatchScreensTest, ACardsEdgeFollowsThePointerAndItsRingStandsOutForTheKey
 // a still pointer.
 TEST_F(WatchScreensTest, ThePointerRepaintsOnlyACardsEdge) {
     fill({watchScreensApp("1", "Tally")});
-    QWidget window;
-    window.setPalette(test::lightPalette());
-    auto* layout = new QVBoxLayout(&window);
-    // The keys' ring would hide the pointer's: the focus rests elsewhere.
-    auto* start = new QWidget(&window);
-    start->setFocusPolicy(Qt::StrongFocus);
-    start->setFixedSize(1, 1);
-    layout->addWidget(start);
-    auto* card = new WatchCard(watch(), fake.services->artwork(), watch().apps().first());
-    card->setFixedSize(320, 170);
-    layout->addWidget(card);
-    window.show();
+    CardWindow shown(watch(), fake.services->artwork(), test::lightPalette());
+    QWidget& window = shown.window;
+    WatchCard* card = shown.card;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    start->setFocus();
+    // The keys' ring would hide the pointer's: the focus rests elsewhere.
+    shown.start->setFocus();
     QApplication::processEvents();
     ASSERT_FALSE(card->hasFocus());
     // What the window's buffer holds, painted by parts or whole.
-    const auto shown = [&window] {
+    const auto buffer = [&window] {
         return window.screen()->grabWindow(window.winId()).toImage();
     };
     struct Move {
@@ -851,9 +858,9 @@ TEST_F(WatchScreensTest, ThePointerRepaintsOnlyACardsEdge) {
         for (const auto& paints : linePaints) {
             EXPECT_TRUE(paints->painted.isEmpty());
         }
-        const QImage byParts = shown();
+        const QImage byParts = buffer();
         window.repaint();
-        EXPECT_EQ(byParts, shown());
+        EXPECT_EQ(byParts, buffer());
     }
 }
 
