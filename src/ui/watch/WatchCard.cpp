@@ -127,7 +127,7 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
             return;
         }
         // A check's results reach dozens of cards below the fold in a few turns: a shown page
-        // redraws those in sight now and the others in the turns after, a few at a time.
+        // redraws those in sight now and the others once they come into sight or it is quiet.
         if (isVisible() && !inSight()) {
             if (!m_behind) {
                 m_behind = true;
@@ -146,11 +146,12 @@ void WatchCard::catchUp() {
     }
 }
 
-bool WatchCard::inSight(const QWidget* shownWidget) {
+bool WatchCard::inSight(const QWidget* shownWidget, int reach) {
     QRect shown = shownWidget->rect();
     for (const QWidget* widget = shownWidget; !widget->isWindow() && widget->parentWidget();
          widget = widget->parentWidget()) {
-        shown = shown.translated(widget->pos()) & widget->parentWidget()->rect();
+        shown = shown.translated(widget->pos()) &
+                widget->parentWidget()->rect().adjusted(-reach, -reach, reach, reach);
         if (shown.isEmpty()) {
             return false;
         }

@@ -38,8 +38,11 @@ public:
     void catchUp();
     // Whether any of the card lies within what its window shows of it.
     bool inSight() const { return inSight(this); }
-    // Whether any of the widget lies within what its window shows of it.
-    static bool inSight(const QWidget* widget);
+    // Whether the card lies within a card's height of what its window shows: a scroll of a
+    // notch or two brings it into sight.
+    bool nearSight() const { return inSight(this, height()); }
+    // Whether any of the widget lies within what its window shows of it, widened by the reach.
+    static bool inSight(const QWidget* widget, int reach = 0);
 
 signals:
     void pressed();

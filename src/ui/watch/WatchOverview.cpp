@@ -1,7 +1,6 @@
 #include "ui/watch/WatchOverview.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include <QElapsedTimer>
@@ -30,19 +29,6 @@
 #include "ui/watch/WatchTexts.h"
 
 namespace vantora {
-
-namespace {
-
-// How far a cell lies above or below what the grid shows, none when they meet; everything is
-// as far as can be from a grid out of sight.
-int distanceFrom(const QRect& shown, const QRect& cell) {
-    if (shown.isEmpty()) {
-        return std::numeric_limits<int>::max();
-    }
-    return std::max({0, shown.top() - cell.bottom(), cell.top() - shown.bottom()});
-}
-
-} // namespace
 
 WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
     : QWidget(parent)
@@ -76,6 +62,10 @@ WatchOverview::WatchOverview(ScreenContext context, QWidget* parent)
         QStringLiteral("Watched apps are checked once a day with Apple's public lookup and top "
                        "charts, the same data as the App Store itself. Nothing about them comes "
                        "from App Store Connect.")));
+    m_quiet = new QTimer(this);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(catchUpQuietMs);
+    connect(m_quiet, &QTimer::timeout, this, &WatchOverview::catchUpSome);
     m_rest = new QTimer(this);
     m_rest->setSingleShot(true);
     connect(m_rest, &QTimer::timeout, this, &WatchOverview::catchUpSome);
@@ -137,25 +127,29 @@ WatchCard* WatchOverview::makeCard(const WatchedApp& app) {
             [window = &m_context.window, key = app.id()] { window->openWatch(key); });
     connect(card, &QWidget::customContextMenuRequested, this,
             [this, card](const QPoint& at) { showCardMenu(card, at); });
-    // A card that missed a change catches up in the turns after it, nearest to sight first,
-    // while the check goes on: a jump to the far end of the page would otherwise work out the
-    // change of every card it brings into sight before it is drawn.
-    connect(card, &WatchCard::fellBehind, this, &WatchOverview::catchUpSoon);
+    connect(card, &WatchCard::fellBehind, this, [this, card] {
+        m_quiet->start();
+        // A card a notch or two from sight catches up without waiting for the store to be
+        // quiet: a scroll onto it would otherwise work its change out before it is drawn.
+        if (card->nearSight()) {
+            catchUpSoon();
+        }
+    });
     return card;
 }
 
 void WatchOverview::catchUpInSight() {
-    bool more = false;
+    bool near = false;
     for (WatchCard* card : std::as_const(m_cards)) {
         if (card && card->behind()) {
             if (card->inSight()) {
                 card->catchUp();
             } else {
-                more = true;
+                near = near || card->nearSight();
             }
         }
     }
-    if (more) {
+    if (near) {
         catchUpSoon();
     }
 }
@@ -202,23 +196,23 @@ void WatchOverview::catchUpSome() {
     catchUpInSight();
     QElapsedTimer spent;
     spent.start();
-    // Each card laid out again costs a few tenths of a millisecond: a turn takes a few. The
-    // cards an order waiting puts in sight go first, then the others by how far they lie from
-    // what the page shows.
+    // Each card laid out again costs about half a millisecond: a turn takes a few. The cards an
+    // order waiting puts in sight go first, then those near sight; the others wait for the
+    // store to be quiet, as a check's next results may change them again.
     bool more = false;
+    const bool quiet = !m_quiet->isActive();
     QList<WatchCard*> behind = first;
-    QList<std::pair<int, WatchCard*>> others;
-    const QRect shown = m_grid->visibleRegion().boundingRect();
+    QList<WatchCard*> later;
     for (WatchCard* card : std::as_const(m_cards)) {
         if (card && card->behind() && !first.contains(card)) {
-            others.append({distanceFrom(shown, card->geometry()), card});
+            if (card->nearSight()) {
+                behind << card;
+            } else if (quiet) {
+                later << card;
+            }
         }
     }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, card] : std::as_const(others)) {
-        behind << card;
-    }
+    behind << later;
     for (WatchCard* card : std::as_const(behind)) {
         if (!card->behind()) {
             continue;
@@ -317,10 +311,10 @@ void WatchOverview::moveToOrder() {
     m_apps = apps;
     m_cards = cards;
     m_grid->setOrder(cells);
-    // The cards still behind go on catching up.
+    // The cards still behind catch up as before, once the store is quiet.
     if (std::any_of(m_cards.cbegin(), m_cards.cend(),
                     [](const WatchCard* card) { return card && card->behind(); })) {
-        catchUpSoon();
+        m_quiet->start();
     }
 }
 

@@ -39,8 +39,8 @@ public:
     // Cards made with the page; the rest follow at most this many a turn.
     static constexpr int firstCards = 12;
     static constexpr int cardsPerTurn = 3;
-    // The cards out of sight that missed a change catch up this many ms a turn, with rests
-    // between the turns.
+    // How long the cards out of sight wait for changes to stop before they catch up.
+    static constexpr int catchUpQuietMs = 250;
     static constexpr int catchUpBudgetMs = 2;
     static constexpr int catchUpRestMs = 20;
 
@@ -54,12 +54,12 @@ private:
     // left, loads the cards' pointer in the next turn.
     void makeMore();
     void showCardMenu(WatchCard* card, const QPoint& at);
-    // Shows the changes of the cards that are behind and now in sight, and has the others
+    // Shows the changes of the cards that are behind and now in sight, and has those near sight
     // catch up soon.
     void catchUpInSight();
     // Catches up cards that are behind, those an order waiting brings into sight first, then
-    // those in sight, then the others nearest to sight first, for a few ms a turn; moves the
-    // cards into the order waiting once those it brings into sight caught up.
+    // those in and near sight, and once the store is quiet the others, for a few ms a turn;
+    // moves the cards into the order waiting once those it brings into sight caught up.
     void catchUpSome();
     // Starts the parts of the catching up after a rest, unless they are under way.
     void catchUpSoon();
@@ -79,6 +79,8 @@ private:
     // asked for, once the page is drawn.
     bool m_makingAsked = false;
     WatchGrid* m_grid = nullptr;
+    // Restarted by each card that falls behind; the catching up begins once it runs out.
+    QTimer* m_quiet = nullptr;
     // The rest between two parts of the catching up.
     QTimer* m_rest = nullptr;
     // The order the cards move to once none is behind.

@@ -682,56 +682,37 @@ TEST_F(WatchScreensTest, ACardOutOfSightShowsItsAppsChangeWhenNextDrawnInSight) 
     }
 }
 
-// Cards out of sight that missed a change catch up in the turns after it, nearest to sight
-// first, while results go on arriving for others: a jump to the far end of the page does not
-// work out the changes of every card it brings into sight.
-TEST_F(WatchScreensTest, CardsOutOfSightCatchUpNearestFirstWhileResultsGoOnArriving) {
+// A card a notch or two from sight that missed a change catches up in the turns after it, so a
+// scroll onto it does not work the change out; a card far from sight waits for the store to be
+// quiet, and then catches up too.
+TEST_F(WatchScreensTest, ACardNearSightCatchesUpBeforeTheStoreIsQuietAndOneFarFromItAfter) {
     fillPastTheFold(700);
     WatchOverview overview(fake.context());
     showSmall(overview);
     QScrollBar* bar = test::child<QScrollArea>(overview)->verticalScrollBar();
     bar->setValue(bar->maximum());
     QApplication::processEvents();
-    // The page shows the grid's last rows: the cards above are nearer the lower they lie, and
-    // those of one row are caught up in the grid's order.
     const QList<WatchCard*> cards = overview.cards();
-    QList<WatchCard*> nearestFirst;
-    for (WatchCard* card : cards) {
-        if (!card->inSight()) {
-            nearestFirst << card;
-        }
+    // The far card comes first in the grid, so catching up in the grid's order would reach it
+    // before the near one.
+    WatchCard* far = cards.first();
+    WatchCard* near = nullptr;
+    for (auto card = cards.crbegin(); card != cards.crend() && !near; ++card) {
+        near = (*card)->inSight() ? nullptr : *card;
     }
-    std::stable_sort(nearestFirst.begin(), nearestFirst.end(), [](const WatchCard* a, const WatchCard* b) {
-        return a->geometry().bottom() > b->geometry().bottom();
-    });
-    ASSERT_GE(nearestFirst.size(), 4);
-    // One of them is given a result again and again, as a long check's results go on coming.
-    WatchCard* busy = nearestFirst.takeAt(1);
-    QTimer arriving;
-    QObject::connect(&arriving, &QTimer::timeout, &overview, [this, busy] {
-        watch().record(watchScreensHistory(1, true).first(), busy->app().id());
-    });
-    test::RefreshCount refreshes;
-    for (WatchCard* card : nearestFirst) {
+    ASSERT_TRUE(near);
+    ASSERT_TRUE(near->nearSight());
+    ASSERT_FALSE(far->nearSight());
+    const QStringList nearBefore = near->texts();
+    for (WatchCard* card : {near, far}) {
         watch().record(watchScreensHistory(1, true).first(), card->app().id());
         ASSERT_TRUE(card->behind());
     }
-    arriving.start(20);
-    watchScreensSpinUntil([&] { return !nearestFirst.last()->behind(); });
-    arriving.stop();
-    QStringList caughtUp;
-    for (const QString& view : refreshes.views().filter(QStringLiteral("WatchCard"))) {
-        const QString key = view.section(u' ', 1);
-        if (key != busy->app().id() && !caughtUp.contains(key)) {
-            caughtUp << key;
-        }
-    }
-    QStringList expected;
-    for (const WatchCard* card : nearestFirst) {
-        expected << card->app().id();
-    }
-    EXPECT_EQ(caughtUp, expected);
-    for (WatchCard* card : nearestFirst) {
+    watchScreensSpinUntil([&] { return !near->behind(); });
+    EXPECT_TRUE(far->behind());
+    EXPECT_NE(near->texts(), nearBefore);
+    watchScreensSpinUntil([&] { return !far->behind(); });
+    for (WatchCard* card : {near, far}) {
         WatchCard fresh(watch(), fake.services->artwork(), card->app());
         EXPECT_EQ(card->texts(), fresh.texts());
     }
