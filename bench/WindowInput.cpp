@@ -3,10 +3,13 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QtTest/qtestmouse.h>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace vantora::bench {
 
@@ -59,6 +62,17 @@ constexpr int kWheelUp = 4;
 constexpr int kWheelDown = 5;
 constexpr unsigned long kShiftL = 0xffe1;
 
+// The platform's time of an input, in ms: one clock for every window's input, so that two
+// clicks are a double click only when a user's would be.
+int inputTime() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return int(clock.elapsed());
+}
+
 } // namespace
 
 WindowInput::WindowInput(QWindow* window) : m_window(window) {
@@ -106,8 +120,21 @@ void WindowInput::move(QPoint at) {
         xCalls().flush(m_display);
         return;
     }
-    post(new QMouseEvent(QEvent::MouseMove, at, at, global(at), Qt::NoButton, m_buttons,
-                         Qt::NoModifier));
+    mouse(QEvent::MouseMove, Qt::NoButton, at);
+}
+
+void WindowInput::mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    // Handed to Qt as the platform hands it, in the next turn, so that it is made then: mouse
+    // events posted together shared their point, and a drag's press came where it moved to.
+    QMetaObject::invokeMethod(
+        m_window,
+        [window = m_window, type, button, at, global = global(at), buttons = m_buttons] {
+            if (window) {
+                qt_handleMouseEvent(window, at, global, buttons, button, type, Qt::NoModifier,
+                                    inputTime());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowInput::button(int number, bool press, QPoint at) {
@@ -118,15 +145,28 @@ void WindowInput::button(int number, bool press, QPoint at) {
     }
     if (number == kWheelUp || number == kWheelDown) {
         if (press) {
-            post(new QWheelEvent(at, global(at), QPoint(),
-                                 QPoint(0, number == kWheelDown ? -120 : 120), m_buttons,
-                                 Qt::NoModifier, Qt::NoScrollPhase, false));
+            // Qt passes a wheel event up from the widget under the pointer to one that scrolls
+            // only when it came from the platform, as a spontaneous one, which a posted event
+            // never is: a notch over a card of a scrolled page stopped at the card.
+            QMetaObject::invokeMethod(
+                m_window,
+                [window = m_window, at, global = global(at), down = number == kWheelDown,
+                 buttons = m_buttons] {
+                    if (!window) {
+                        return;
+                    }
+                    QWheelEvent notch(at, global, QPoint(), QPoint(0, down ? -120 : 120),
+                                      buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    notch.setTimestamp(ulong(inputTime()));
+                    QSpontaneKeyEvent::setSpontaneous(&notch);
+                    QCoreApplication::instance()->notify(window, &notch);
+                },
+                Qt::QueuedConnection);
         }
         return;
     }
     m_buttons.setFlag(Qt::LeftButton, press);
-    post(new QMouseEvent(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at, at,
-                         global(at), Qt::LeftButton, m_buttons, Qt::NoModifier));
+    mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::LeftButton, at);
 }
 
 void WindowInput::wheel(QPoint at, bool down) {

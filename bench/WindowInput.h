@@ -8,8 +8,9 @@ namespace vantora::bench {
 
 // Sends a user's input to a window. On an X server it goes through the server itself (the XTest
 // extension, on a connection of its own), so the program receives it as it receives a real
-// user's; elsewhere (the offscreen platform) the same input is posted to the window as the
-// platform would deliver it. Points are in the window's own coordinates.
+// user's; elsewhere (the offscreen platform) the same input reaches the window in the next turn
+// as the platform would deliver it: the mouse through Qt's own entry for the platform's input,
+// the wheel as a spontaneous event, keys posted. Points are in the window's own coordinates.
 class WindowInput {
 public:
     explicit WindowInput(QWindow* window);
@@ -33,6 +34,8 @@ public:
 private:
     void move(QPoint at);
     void button(int number, bool press, QPoint at);
+    // A mouse event of the type and button, without an X server.
+    void mouse(QEvent::Type type, Qt::MouseButton button, QPoint at);
     void post(QEvent* event);
     QPoint global(QPoint at) const;
 

@@ -29,6 +29,8 @@ namespace vantora {
 namespace {
 
 constexpr double watchCardRadius = 14;
+// How far in from the card's sides the pointer's ring reaches, rounded corners included.
+constexpr int watchCardEdgeBand = 8;
 
 // A card's lines are drawn from kept pictures: a scrolled grid repaints a screenful of cards,
 // whose lines the cards around share ("Top Grossing", the ratings) or keep until a change.
@@ -58,7 +60,8 @@ WatchCard::WatchCard(WatchStore& watch, ArtworkSource& artwork, WatchedApp app, 
     , m_spinner(new MiniSpinner(12))
     , m_changeSymbol(new SymbolGlyph(QStringLiteral("clock"), 11, Palette::textTertiary()))
     , m_change(watchCardLine(TextStyle::caption, Palette::textPrimary())) {
-    setAttribute(Qt::WA_Hover);
+    // The pointer's coming and going are heard as enter and leave, not as hover events, for
+    // which Qt repaints the whole card.
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QStringLiteral("Opens its page"));
@@ -233,13 +236,21 @@ void WatchCard::paintEvent(QPaintEvent*) {
 void WatchCard::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     m_hovering = true;
-    update();
+    updateEdge();
 }
 
 void WatchCard::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     m_hovering = false;
-    update();
+    updateEdge();
+}
+
+void WatchCard::updateEdge() {
+    // A wheel brings card after card under a still pointer: repainting each whole card redrew
+    // every line in it, and the page behind, for a tint of its edge.
+    const QRect whole = rect();
+    update(QRegion(whole).subtracted(whole.adjusted(watchCardEdgeBand, watchCardEdgeBand,
+                                                    -watchCardEdgeBand, -watchCardEdgeBand)));
 }
 
 void WatchCard::mouseReleaseEvent(QMouseEvent* event) {

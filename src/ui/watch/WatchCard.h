@@ -59,6 +59,8 @@ protected:
 
 private:
     void refresh();
+    // Repaints the band along the card's sides where the pointer's tint is drawn.
+    void updateEdge();
 
     WatchStore& m_watch;
     WatchedApp m_app;

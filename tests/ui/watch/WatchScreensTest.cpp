@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QVariantAnimation>
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QAccessible>
 #include <QApplication>
 #include <QDate>
@@ -33,6 +36,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/ui/Child.h"
 #include "support/ui/ContrastRatio.h"
+#include "support/ui/PaintRegions.h"
 #include "support/ui/PopUpPicks.h"
 #include "support/ui/RefreshCount.h"
 #include "support/RunTask.h"
@@ -117,6 +121,27 @@ QList<WatchSnapshot> watchScreensHistory(int days, bool endsToday) {
     }
     return history;
 }
+
+// The first app's card shown in a window of the palette, after a one-pixel widget the focus can
+// rest on.
+struct CardWindow {
+    QWidget window;
+    QWidget* start;
+    WatchCard* card;
+
+    CardWindow(WatchStore& watch, ArtworkSource& artwork, const QPalette& palette)
+        : start(new QWidget(&window))
+        , card(new WatchCard(watch, artwork, watch.apps().first())) {
+        window.setPalette(palette);
+        auto* layout = new QVBoxLayout(&window);
+        start->setFocusPolicy(Qt::TabFocus);
+        start->setFixedSize(1, 1);
+        layout->addWidget(start);
+        card->setFixedSize(320, 170);
+        layout->addWidget(card);
+        window.show();
+    }
+};
 
 // The overview of the view shown at a window's size, once drawn.
 WatchOverview* shownOverview(WatchView& view) {
@@ -740,17 +765,11 @@ TEST_F(WatchScreensTest, ACardsEdgeFollowsThePointerAndItsRingStandsOutForTheKey
     fill({watchScreensApp("1", "Tally")});
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QWidget window;
-        window.setPalette(dark ? test::darkPalette() : test::lightPalette());
-        auto* layout = new QVBoxLayout(&window);
-        auto* start = new QWidget(&window);
-        start->setFocusPolicy(Qt::TabFocus);
-        start->setFixedSize(1, 1);
-        layout->addWidget(start);
-        auto* card = new WatchCard(watch(), fake.services->artwork(), watch().apps().first());
-        card->setFixedSize(320, 170);
-        layout->addWidget(card);
-        window.show();
+        CardWindow shown(watch(), fake.services->artwork(),
+                         dark ? test::darkPalette() : test::lightPalette());
+        QWidget& window = shown.window;
+        QWidget* start = shown.start;
+        WatchCard* card = shown.card;
         QApplication::setActiveWindow(&window);
         QApplication::processEvents();
         const int middle = card->height() / 2;
@@ -779,6 +798,50 @@ TEST_F(WatchScreensTest, ACardsEdgeFollowsThePointerAndItsRingStandsOutForTheKey
                                                       resting.pixelColor(x, middle)));
         }
         EXPECT_GE(ring, 3.0);
+    }
+}
+
+// The pointer's tint repaints the band along a card's sides and none of the lines inside it,
+// and the window then shows what painting it whole shows: a wheel brings card after card under
+// a still pointer.
+TEST_F(WatchScreensTest, ThePointerRepaintsOnlyACardsEdge) {
+    fill({watchScreensApp("1", "Tally")});
+    CardWindow shown(watch(), fake.services->artwork(), test::lightPalette());
+    QWidget& window = shown.window;
+    WatchCard* card = shown.card;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The keys' ring would hide the pointer's: the focus rests elsewhere.
+    shown.start->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(card->hasFocus());
+    // What the window's buffer holds, painted by parts or whole.
+    const auto buffer = [&window] {
+        return window.screen()->grabWindow(window.winId()).toImage();
+    };
+    struct Move {
+        const char* name;
+        QPoint to;
+        bool hovering;
+    };
+    // The pointer moves onto the card, then off it onto the window's margin.
+    for (const Move& move : {Move{"onto the card", card->geometry().center(), true},
+                             Move{"off the card", QPoint(1, 1), false}}) {
+        SCOPED_TRACE(move.name);
+        test::PaintRegions cardPaints(*card);
+        std::vector<std::unique_ptr<test::PaintRegions>> linePaints;
+        for (QWidget* line : card->findChildren<QWidget*>()) {
+            linePaints.push_back(std::make_unique<test::PaintRegions>(*line));
+        }
+        QTest::mouseMove(&window, move.to);
+        QApplication::processEvents();
+        ASSERT_EQ(card->hovering(), move.hovering);
+        EXPECT_FALSE(cardPaints.painted.isEmpty());
+        for (const auto& paints : linePaints) {
+            EXPECT_TRUE(paints->painted.isEmpty());
+        }
+        const QImage byParts = buffer();
+        window.repaint();
+        EXPECT_EQ(byParts, buffer());
     }
 }
 
