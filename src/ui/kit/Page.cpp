@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/Palette.h"
+#include "ui/kit/ScrollBarBacking.h"
 
 namespace vantora {
 namespace {
@@ -47,6 +48,8 @@ Page::Page(int maxWidth, QWidget* parent)
     outer->addWidget(m_column);
     setWidget(holder);
     paintCanvas();
+    // A page stands on the canvas, so its bar can be filled with it and repaint alone.
+    ScrollBarBacking::fill(*this, Palette::canvas());
 }
 
 void Page::addBlock(QWidget* block) {

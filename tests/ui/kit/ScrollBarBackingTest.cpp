@@ -12,6 +12,7 @@
 
 #include "support/WaitUntil.h"
 #include "support/ui/PaintRegions.h"
+#include "ui/kit/Page.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/ScrollBarBacking.h"
 
@@ -73,6 +74,29 @@ TEST(ScrollBarBackingTest, ABackedBarLooksTheSameAndIsRepaintedAlone) {
         EXPECT_FALSE(behind.painted.intersects(QRect(bar->mapTo(&backed.page, QPoint(0, 0)),
                                                      bar->size())));
     }
+}
+
+// A page stands on the canvas and fills its own bar with it: a scroll of a long page repaints
+// the bar, not what the page stands on.
+TEST(ScrollBarBackingTest, APageRepaintsItsBarAlone) {
+    CanvasWidget window;
+    auto* page = new Page(600);
+    auto* tall = new QWidget;
+    tall->setFixedHeight(2000);
+    page->addBlock(tall);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(page);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() > 0; }));
+    test::PaintRegions behind(window);
+    test::PaintRegions barPaints(*bar);
+    bar->setValue(bar->value() + 40);
+    ASSERT_TRUE(test::waitUntil([&] { return !barPaints.painted.isEmpty(); }));
+    EXPECT_FALSE(behind.painted.intersects(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size())));
 }
 
 // The bar's colour follows a change of the appearance, which it does not inherit by itself.
