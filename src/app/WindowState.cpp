@@ -116,6 +116,9 @@ void WindowState::restore(WindowModel& model,
     if (model.selectedApp()) {
         return;
     }
+    // Told once, so the page made for the app is the restored section's, not the Plan made and
+    // replaced within the same turn.
+    const WindowModel::BatchGuard batch(model);
     model.setSelectedApp(chosenApp(apps));
     model.setShowInspector(inspector);
     model.setExplorationID(uuidFromText(exploration));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -54,6 +55,19 @@ void checkUrl(const QUrl& url, bool plainLoopbackAllowed) {
                            QStringLiteral("Vantora connects to %1 only over a secure connection.")
                                .arg(url.host()));
     }
+}
+
+// The look for the network library under way on a worker, shared by every client that asks
+// before it ends: a second client that waited for the first's look on its own thread, or started
+// a thread while the loader held the system's loading lock, stopped the window's thread for it.
+QFuture<void> lookForLibrary() {
+    static std::mutex lock;
+    static QFuture<void> looking;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (looking.isFinished()) {
+        looking = QtConcurrent::run(workerPool(), [] { NetworkLibrary::current(); });
+    }
+    return looking;
 }
 
 bool isRedirect(int status) {
@@ -174,7 +188,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         // Loading the library maps and links a few megabytes of code: a worker does it, and the
         // thread that asked (most often the window's) goes on drawing meanwhile.
         if (!NetworkLibrary::lookedFor()) {
-            co_await QtConcurrent::run(workerPool(), [] { NetworkLibrary::current(); });
+            co_await lookForLibrary();
         }
         if (!m_wire) {
             m_wire = NetworkLibrary::required().makeClient();

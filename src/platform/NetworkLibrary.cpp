@@ -105,8 +105,10 @@ bool NetworkLibrary::lookedFor() {
         return true;
     }
     Found& state = found();
-    const std::lock_guard<std::mutex> hold(state.lock);
-    return state.looked;
+    // The lock is held for the whole of a load under way on another thread: not waited for, as
+    // the caller is most often the window's thread, which awaits a worker instead.
+    const std::unique_lock<std::mutex> hold(state.lock, std::try_to_lock);
+    return hold.owns_lock() && state.looked;
 }
 
 NetworkLibrary& NetworkLibrary::required() {

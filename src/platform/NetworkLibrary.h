@@ -52,7 +52,8 @@ public:
     // then says why.
     static NetworkLibrary* current(QString* why = nullptr);
     // Whether current() answers at once: a library was given to use(), or the files were
-    // already looked for (whether or not one loaded).
+    // already looked for (whether or not one loaded). False without waiting while another
+    // thread looks for them.
     static bool lookedFor();
     // The library in use; throws NetworkError with the loader's reason when there is none.
     static NetworkLibrary& required();

@@ -5,8 +5,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <QThreadPool>
-
 namespace vantora {
 
 bool PagePrefault::now(const void* at, qsizetype bytes) {
@@ -44,10 +42,6 @@ bool PagePrefault::nowAndRead(const void* at, qsizetype bytes) {
     }
     Q_UNUSED(sum);
     return laid;
-}
-
-void PagePrefault::soon(const void* at, qsizetype bytes) {
-    QThreadPool::globalInstance()->start([at, bytes] { now(at, bytes); });
 }
 
 } // namespace vantora

@@ -7,7 +7,7 @@ namespace vantora {
 // Lays the pages under fresh memory before it is first written. Each small page otherwise costs
 // a fault at its first write, one at a time, which in a virtual machine is dear; the system lays
 // a whole range in one call several times faster, and a worker can ask while the caller's thread
-// goes on with other work.
+// goes on with other work (PrefaultAhead).
 struct PagePrefault {
     // Lays the pages of [at, at + bytes) writable without changing what they hold; false when the
     // system refuses (a range no longer mapped, a system too old for the advice).
@@ -17,9 +17,6 @@ struct PagePrefault {
     // program's first touch, which the read takes now. The range must stay mapped until it
     // returns; false as for now().
     static bool nowAndRead(const void* at, qsizetype bytes);
-    // The same on a thread of Qt's pool, which the program's own work leaves free. The range may
-    // be unmapped meanwhile: the system then refuses it, and nothing else is touched.
-    static void soon(const void* at, qsizetype bytes);
 };
 
 } // namespace vantora

@@ -74,6 +74,17 @@ TEST_F(WindowStateTest, RestoreFollowsItsRules) {
     }
 }
 
+// The window's views hear of the restored app once, with its section and modes already in
+// place, so none makes a page for the Plan that the section then replaces.
+TEST_F(WindowStateTest, RestoringTellsTheAppOnceWithItsSection) {
+    WindowModel model;
+    QList<RunTab> seen;
+    model.onChangeOf(WindowModel::SelectedApp, &model, [&] { seen.append(model.section()); });
+    const WindowState stored{"2", "Keywords", false, false, {}, false, {}};
+    stored.restore(model, m_apps);
+    EXPECT_EQ(seen, QList<RunTab>{RunTab::Keywords});
+}
+
 TEST_F(WindowStateTest, WithoutAppsTheOtherValuesAreStillRestored) {
     WindowModel model;
     WindowState stored;

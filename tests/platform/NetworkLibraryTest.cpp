@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -143,10 +144,12 @@ TEST(NetworkLibraryTest, ACopyLoadsItsBuildsLibraryAndNoLibraryFailsWithWhy) {
 }
 
 // The first request loads the library on a worker: the thread that asked goes on turning its
-// loop while the file is read. The file here is a pipe whose writer waits for that loop to turn
-// before it ends the file, unfinished; a loader on the asking thread would keep the loop from
-// turning until the writer gave up waiting.
-TEST(NetworkLibraryTest, TheFirstRequestLoadsTheLibraryWhileItsThreadGoesOn) {
+// loop while the file is read, and a second client's request made meanwhile does not wait for the
+// load on that thread either. The file here is a pipe, opened by the loader before the writer can
+// open it; the writer then waits for the loop to turn past the second request before it ends the
+// file, unfinished. A loader on the asking thread, or a wait for it there, would keep the loop
+// from turning until the writer gave up waiting.
+TEST(NetworkLibraryTest, RequestsMadeWhileTheLibraryLoadsLeaveTheirThreadGoingOn) {
     const ScopeExit restore([] {
         NetworkLibrary::lookAt({});
         useLinkedNetwork();
@@ -157,6 +160,7 @@ TEST(NetworkLibraryTest, TheFirstRequestLoadsTheLibraryWhileItsThreadGoesOn) {
     NetworkLibrary::lookAt({QFile::decodeName(pipe)});
     NetworkLibrary::use(nullptr);
 
+    std::atomic<bool> loading{false};
     std::atomic<bool> turned{false};
     std::atomic<bool> turnedBeforeTheEnd{false};
     std::thread writer([&] {
@@ -167,6 +171,7 @@ TEST(NetworkLibraryTest, TheFirstRequestLoadsTheLibraryWhileItsThreadGoesOn) {
                 QThread::msleep(10);
             }
         }
+        loading = end >= 0;
         for (int wait = 0; wait < 3000 && !turned; ++wait) {
             QThread::msleep(10);
         }
@@ -177,14 +182,34 @@ TEST(NetworkLibraryTest, TheFirstRequestLoadsTheLibraryWhileItsThreadGoesOn) {
             ::close(end);
         }
     });
-    QTimer::singleShot(0, [&turned] { turned = true; });
     HttpClient client;
-    try {
-        test::runTask(client.send(HttpRequest("GET", QUrl("https://127.0.0.1:9/"))));
-        ADD_FAILURE() << "a request was sent without the network library";
-    } catch (const std::exception& error) {
-        EXPECT_TRUE(QString(error.what()).startsWith("Vantora's network library couldn't be loaded"))
-            << error.what();
+    HttpClient other;
+    std::optional<QCoro::Task<HttpResponse>> second;
+    QTimer turns;
+    turns.setInterval(1);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (loading && !second) {
+            turns.stop();
+            second.emplace(other.send(HttpRequest("GET", QUrl("https://127.0.0.1:9/"))));
+            turned = true;
+        }
+    });
+    turns.start();
+    const auto expectRefused = [](QCoro::Task<HttpResponse> request) {
+        try {
+            test::runTask(std::move(request));
+            ADD_FAILURE() << "a request was sent without the network library";
+        } catch (const std::exception& error) {
+            EXPECT_TRUE(
+                QString(error.what()).startsWith("Vantora's network library couldn't be loaded"))
+                << error.what();
+        }
+    };
+    expectRefused(client.send(HttpRequest("GET", QUrl("https://127.0.0.1:9/"))));
+    if (second) {
+        expectRefused(std::move(*second));
+    } else {
+        ADD_FAILURE() << "the loop never turned to make the second request";
     }
     writer.join();
     EXPECT_TRUE(turnedBeforeTheEnd);

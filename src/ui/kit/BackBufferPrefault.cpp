@@ -5,8 +5,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
-#include "platform/PagePrefault.h"
+#include "platform/PrefaultAhead.h"
 
 namespace vantora {
 
@@ -27,12 +28,27 @@ BackBufferPrefault::BackBufferPrefault(QWidget* window)
     m_window->installEventFilter(this);
 }
 
+// A child is deleted before its window lets its buffer go.
+BackBufferPrefault::~BackBufferPrefault() {
+    stop();
+}
+
 bool BackBufferPrefault::eventFilter(QObject* watched, QEvent* event) {
-    // The window's id is told as Qt makes the native window and its back buffer, before the
-    // window is polished and laid out for its first show.
-    if (watched == m_window && event->type() == QEvent::WinIdChange &&
-        m_window->testAttribute(Qt::WA_WState_Created)) {
-        prefault();
+    const QEvent::Type type = event->type();
+    if (watched == m_window) {
+        // The window's id is told as Qt makes the native window and its back buffer, before the
+        // window is polished and laid out for its first show.
+        if (type == QEvent::WinIdChange) {
+            stop();
+            if (m_window->isWindow() && m_window->testAttribute(Qt::WA_WState_Created)) {
+                prefault();
+            }
+        }
+    } else if (watched == m_handle &&
+               (type == QEvent::Expose || type == QEvent::UpdateRequest ||
+                type == QEvent::PlatformSurface)) {
+        // What paints, resizes or frees the buffer comes through the native window's events.
+        stop();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -51,7 +67,23 @@ void BackBufferPrefault::prefault() {
         return;
     }
     const auto* image = static_cast<const QImage*>(device);
-    PagePrefault::soon(image->constBits(), image->sizeInBytes());
+    m_handle = m_window->windowHandle();
+    if (m_handle == nullptr) {
+        return;
+    }
+    m_handle->installEventFilter(this);
+    m_ahead = std::make_unique<PrefaultAhead>(image->constBits(), image->sizeInBytes());
+}
+
+void BackBufferPrefault::stop() {
+    if (m_ahead) {
+        m_ahead->stop();
+        m_ahead.reset();
+    }
+    if (m_handle) {
+        m_handle->removeEventFilter(this);
+        m_handle = nullptr;
+    }
 }
 
 } // namespace vantora
