@@ -36,7 +36,6 @@ QUrl DiskCache::url(const QString& bucket, const QString& key) const {
 
 std::optional<QByteArray> DiskCache::read(const QString& bucket, const QString& key,
                                           std::optional<double> maxAgeSeconds) {
-    const std::lock_guard lock(m_mutex);
     const QString path = filePath(bucket, key);
     if (path.isEmpty()) {
         return std::nullopt;
@@ -59,7 +58,7 @@ std::optional<QByteArray> DiskCache::read(const QString& bucket, const QString& 
 }
 
 void DiskCache::write(const QByteArray& data, const QString& bucket, const QString& key) {
-    const std::lock_guard lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     const QString path = filePath(bucket, key);
     if (path.isEmpty()) {
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
+#include <shared_mutex>
 
 #include <QByteArray>
 #include <QString>
@@ -11,8 +11,10 @@
 namespace vantora {
 
 // Blobs kept as files under a root folder, one folder per bucket and one "<key>.json" file per
-// key. Every operation is synchronous and holds the cache's lock, so one instance may be shared
-// between threads; readers of url() see whole files only, because writes are atomic. Buckets
+// key. Every operation is synchronous and one instance may be shared between threads. Every write
+// replaces its file whole by a rename, so a read (or a reader of url()) sees a whole entry and
+// takes no lock, and writes share theirs: only clear() waits for writes in progress and holds
+// them off. No thread waits behind another's disk work. Buckets
 // and keys must each be a single safe file-name component: any other is a miss and is never
 // written, so outside text can never reach a file beyond the root.
 class DiskCache {
@@ -44,7 +46,7 @@ public:
 
 private:
     QString m_root;
-    std::mutex m_mutex;
+    std::shared_mutex m_mutex;
 };
 
 // A 16-character file name for a list of parts: the first 16 lower-case hexadecimal digits of

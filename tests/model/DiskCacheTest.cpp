@@ -156,20 +156,28 @@ TEST_F(DiskCacheTest, ReadersOfTheFileNeverSeeAPartialWrite) {
     cache.write(small, QStringLiteral("serp"), QStringLiteral("k"));
     const QString path = cache.filePath(QStringLiteral("serp"), QStringLiteral("k"));
 
-    std::atomic<bool> done = false;
-    std::thread writer([&] {
-        for (int i = 0; i < 40; ++i) {
+    // Two writers replace the one entry at once while it is read.
+    std::atomic<int> writing = 2;
+    const auto writeAlternately = [&](int first) {
+        for (int i = first; i < first + 40; ++i) {
             cache.write(i % 2 ? small : large, QStringLiteral("serp"), QStringLiteral("k"));
         }
-        done = true;
-    });
+        --writing;
+    };
+    std::thread writer(writeAlternately, 0);
+    std::thread otherWriter(writeAlternately, 1);
     int torn = 0;
-    while (!done) {
+    while (writing > 0) {
         if (const auto seen = readWholeFile(path)) {
+            torn += (*seen != small && *seen != large) ? 1 : 0;
+        }
+        // The cache's own read takes no lock against the writer, so it relies on the same rename.
+        if (const auto seen = cache.read(QStringLiteral("serp"), QStringLiteral("k"))) {
             torn += (*seen != small && *seen != large) ? 1 : 0;
         }
     }
     writer.join();
+    otherWriter.join();
     EXPECT_EQ(torn, 0);
 }
 
