@@ -39,15 +39,24 @@ void LoopWatch::tick() {
     const double at = now();
     // With VANTORA_BENCH_LONG_TURNS set to a number of milliseconds, every longer turn is
     // printed with the system's monotonic time of its end, to be matched with a profiler's
-    // samples of that stretch (perf record -k mono).
+    // samples of that stretch (perf record -k mono), and the processor time the window's thread
+    // had in it: a long turn with little of it was spent waiting (on the display server, a lock
+    // or a busy processor), not working.
     static const double reportAbove = qEnvironmentVariableIsSet("VANTORA_BENCH_LONG_TURNS")
                                           ? qEnvironmentVariable("VANTORA_BENCH_LONG_TURNS").toDouble()
                                           : -1;
-    if (reportAbove >= 0 && at - m_lastTick > reportAbove) {
-        timespec end{};
-        clock_gettime(CLOCK_MONOTONIC, &end);
-        std::fprintf(stderr, "long turn\t%.3f\t%.6f\n", at - m_lastTick,
-                     double(end.tv_sec) + double(end.tv_nsec) / 1e9);
+    if (reportAbove >= 0) {
+        timespec processor{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &processor);
+        const double processorMs = double(processor.tv_sec) * 1e3 + double(processor.tv_nsec) / 1e6;
+        if (at - m_lastTick > reportAbove) {
+            timespec end{};
+            clock_gettime(CLOCK_MONOTONIC, &end);
+            std::fprintf(stderr, "long turn\t%.3f\t%.6f\tworking %.3f\n", at - m_lastTick,
+                         double(end.tv_sec) + double(end.tv_nsec) / 1e9,
+                         processorMs - m_lastTickProcessorMs);
+        }
+        m_lastTickProcessorMs = processorMs;
     }
     m_longest = std::max(m_longest, at - m_lastTick);
     m_lastTick = at;

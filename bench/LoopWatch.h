@@ -57,6 +57,7 @@ private:
     QElapsedTimer m_clock;
     QTimer m_ticker;
     double m_lastTick = 0;
+    double m_lastTickProcessorMs = 0;
     double m_longest = 0;
     // The step under way: the input awaited and what has been seen of it.
     QEvent::Type m_awaited = QEvent::None;

@@ -300,7 +300,11 @@ void drivePublish(WindowDriver& driver, QWidget* window, LoopWatch& watch) {
     watch.spinUntil(
         [&] {
             sheet = window->findChild<PublishReviewSheet*>();
-            if (!sheet || !sheet->isVisible()) {
+            // The sheet is a window of its own: it is shown once the display has exposed it and
+            // it has painted, not when it is told to show (a click sent sooner would time that
+            // first paint as the click's).
+            if (!sheet || !sheet->isVisible() || !sheet->windowHandle() ||
+                !sheet->windowHandle()->isExposed()) {
                 return false;
             }
             for (const char* name : {"Keyword field", "Subtitle", "Title"}) {
