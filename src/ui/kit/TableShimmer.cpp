@@ -87,12 +87,10 @@ void TableShimmer::scrolled() {
 
 void TableShimmer::holdEnded() {
     // A scroll-bar handle still held down keeps the band still until it is let go.
-    for (QScrollBar* bar : {m_area ? m_area->verticalScrollBar() : nullptr,
-                            m_area ? m_area->horizontalScrollBar() : nullptr}) {
-        if (bar != nullptr && bar->isSliderDown()) {
-            m_hold.start();
-            return;
-        }
+    if (m_area && (m_area->verticalScrollBar()->isSliderDown() ||
+                   m_area->horizontalScrollBar()->isSliderDown())) {
+        m_hold.start();
+        return;
     }
     if (m_shine.state() == QAbstractAnimation::Paused) {
         m_shine.resume();
