@@ -182,11 +182,12 @@ QCoro::Task<void> AnalysisSession::updateRankings(std::shared_ptr<TrackedApp> ap
     std::function<QStringList()> weigh = [parts = std::move(parts),
                                           list = app->rankings().value(sf),
                                           histories = m_ranks->historiesOf(appId, sf)]() mutable {
-        if (!parts) {
-            return unlistedRankedSearches(list.searches(), list, histories);
+        QStringList searches = list.searches();
+        if (parts) {
+            parts->ranked = std::move(searches);
+            searches = parts->searches();
         }
-        parts->ranked = list.searches();
-        return unlistedRankedSearches(parts->searches(), list, histories);
+        return unlistedRankedSearches(searches, list, histories);
     };
     // Moved into the worker's task, so the copies are freed there too, not on the window's thread.
     QStringList toAdd = co_await QtConcurrent::run(workerPool(), std::move(weigh));
