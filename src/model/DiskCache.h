@@ -14,7 +14,7 @@ namespace vantora {
 // key. Every operation is synchronous and one instance may be shared between threads. Every write
 // replaces its file whole by a rename, so a read (or a reader of url()) sees a whole entry and
 // takes no lock, and writes share theirs: only clear() waits for writes in progress and holds
-// them off. No thread waits behind another's disk work. Buckets
+// them off, so apart from it no thread waits behind another's disk work. Buckets
 // and keys must each be a single safe file-name component: any other is a miss and is never
 // written, so outside text can never reach a file beyond the root.
 class DiskCache {
