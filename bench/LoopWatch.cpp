@@ -30,6 +30,13 @@ LoopWatch::LoopWatch(QObject* parent) : QObject(parent) {
     resetLongest();
 }
 
+std::optional<double> LoopWatch::longTurnsTold() {
+    if (!qEnvironmentVariableIsSet("VANTORA_BENCH_LONG_TURNS")) {
+        return std::nullopt;
+    }
+    return qEnvironmentVariable("VANTORA_BENCH_LONG_TURNS").toDouble();
+}
+
 void LoopWatch::resetLongest() {
     m_longest = 0;
     m_lastTick = now();
@@ -37,19 +44,14 @@ void LoopWatch::resetLongest() {
 
 void LoopWatch::tick() {
     const double at = now();
-    // With VANTORA_BENCH_LONG_TURNS set to a number of milliseconds, every longer turn is
-    // printed with the system's monotonic time of its end, to be matched with a profiler's
-    // samples of that stretch (perf record -k mono), and the processor time the window's thread
-    // had in it: a long turn with little of it was spent waiting (on the display server, a lock
-    // or a busy processor), not working.
-    static const double reportAbove = qEnvironmentVariableIsSet("VANTORA_BENCH_LONG_TURNS")
-                                          ? qEnvironmentVariable("VANTORA_BENCH_LONG_TURNS").toDouble()
-                                          : -1;
-    if (reportAbove >= 0) {
+    // A long turn with little processor time in it was spent waiting (on the display server, a
+    // lock or a busy processor), not working.
+    static const std::optional<double> reportAbove = longTurnsTold();
+    if (reportAbove) {
         timespec processor{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &processor);
         const double processorMs = double(processor.tv_sec) * 1e3 + double(processor.tv_nsec) / 1e6;
-        if (at - m_lastTick > reportAbove) {
+        if (at - m_lastTick > *reportAbove) {
             timespec end{};
             clock_gettime(CLOCK_MONOTONIC, &end);
             std::fprintf(stderr, "long turn\t%.3f\t%.6f\tworking %.3f\n", at - m_lastTick,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
@@ -18,6 +20,11 @@ class LoopWatch : public QObject {
 
 public:
     explicit LoopWatch(QObject* parent = nullptr);
+
+    // With VANTORA_BENCH_LONG_TURNS set to a number of milliseconds, every longer turn is
+    // printed (on stderr) with its end and the window's thread's processor time in it, and each
+    // step with its start, to be matched with a profiler's samples (perf record -k mono).
+    static std::optional<double> longTurnsTold();
 
     // Milliseconds since the watch was made.
     double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }

@@ -37,7 +37,7 @@ void WindowDriver::step(const QString& label, const std::function<void()>& send,
     const double sentAt = m_watch.now();
     // With long turns asked for, each step tells when it began in the same clock, so that a
     // profile's samples of one key can be picked out.
-    static const bool told = qEnvironmentVariableIsSet("VANTORA_BENCH_LONG_TURNS");
+    static const bool told = LoopWatch::longTurnsTold().has_value();
     if (told) {
         timespec begun{};
         clock_gettime(CLOCK_MONOTONIC, &begun);
