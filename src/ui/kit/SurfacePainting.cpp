@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QCache>
@@ -64,6 +65,48 @@ QPixmap shadowPixmap(QSizeF size, double radius, double blur, double dpr) {
     pixmap.setDevicePixelRatio(dpr);
     cache.insert(key, new QPixmap(pixmap));
     return pixmap;
+}
+
+// Draws an image with its top left at `origin` (on whole device pixels) in nine pieces: the
+// corners and edges as they are, the middle row and column of device pixels stretched by
+// `stretch` device pixels more. With no stretch it is the image drawn whole. The middle piece,
+// when `middle` is given, is filled with that colour rather than stretched from one pixel.
+void drawStretched(QPainter& painter, QPointF origin, const QPixmap& pixmap, double dpr,
+                   QSizeF stretch, const std::optional<QColor>& middle = std::nullopt) {
+    if (stretch.isNull()) {
+        painter.drawPixmap(origin, pixmap);
+        return;
+    }
+    // Each span: where it starts in the image, how many pixels it takes, and where it starts and
+    // how far it reaches on the device, in device pixels.
+    struct Span {
+        double from, pixels, at, length;
+    };
+    const auto spans = [](int pixels, double added) {
+        const int centre = pixels / 2;
+        const double stretched = 1 + added;
+        return std::array<Span, 3>{Span{0, double(centre), 0, double(centre)},
+                                   Span{double(centre), 1, double(centre), stretched},
+                                   Span{double(centre + 1), double(pixels - centre - 1),
+                                        centre + stretched, double(pixels - centre - 1)}};
+    };
+    const auto across = spans(pixmap.width(), stretch.width());
+    const auto down = spans(pixmap.height(), stretch.height());
+    for (std::size_t row = 0; row < down.size(); ++row) {
+        for (std::size_t column = 0; column < across.size(); ++column) {
+            const Span& y = down[row];
+            const Span& x = across[column];
+            if (y.pixels <= 0 || x.pixels <= 0) {
+                continue;
+            }
+            const QRectF target(origin + QPointF(x.at, y.at) / dpr, QSizeF(x.length, y.length) / dpr);
+            if (middle && row == 1 && column == 1) {
+                painter.fillRect(target, *middle);
+            } else {
+                painter.drawPixmap(target, pixmap, QRectF(x.from, y.from, x.pixels, y.pixels));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -172,38 +215,8 @@ void paintShadow(QPainter& painter, const QRectF& shape, double radius, const Sh
     painter.save();
     painter.setOpacity(painter.opacity() * layer.opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (source == shape.size()) {
-        painter.drawPixmap(origin, pixmap);
-        painter.restore();
-        return;
-    }
-    // Nine pieces: the corners and edges as they are, the middle row and column of device
-    // pixels stretched over what the cut took out.
-    const auto spans = [dpr](int pixels, double cut) {
-        const int middle = pixels / 2;
-        const double stretched = 1 + cut * dpr;
-        // Each span: where it starts in the image, how many pixels it takes, and where it
-        // starts and how far it reaches on the device, in device pixels.
-        struct Span {
-            double from, pixels, at, length;
-        };
-        return std::array<Span, 3>{Span{0, double(middle), 0, double(middle)},
-                                   Span{double(middle), 1, double(middle), stretched},
-                                   Span{double(middle + 1), double(pixels - middle - 1),
-                                        middle + stretched, double(pixels - middle - 1)}};
-    };
-    const auto across = spans(pixmap.width(), shape.width() - source.width());
-    const auto down = spans(pixmap.height(), shape.height() - source.height());
-    for (const auto& row : down) {
-        for (const auto& column : across) {
-            if (row.pixels <= 0 || column.pixels <= 0) {
-                continue;
-            }
-            const QRectF target(origin + QPointF(column.at, row.at) / dpr,
-                                QSizeF(column.length, row.length) / dpr);
-            painter.drawPixmap(target, pixmap, QRectF(column.from, row.from, column.pixels, row.pixels));
-        }
-    }
+    drawStretched(painter, origin, pixmap, dpr,
+                  QSizeF(shape.width() - source.width(), shape.height() - source.height()) * dpr);
     painter.restore();
 }
 
@@ -243,10 +256,6 @@ void paintCardNow(QPainter& painter, const QRectF& shape, double radius, bool da
     strokeRoundedInside(painter, shape, radius, Palette::stroke().resolve(dark), 0.5);
 }
 
-// The largest card surface, in device pixels, kept as one image; a larger card is painted
-// piece by piece each time, so that no image grows with what a card holds.
-constexpr double cardSurfaceMostPixels = 1200.0 * 1200.0;
-
 // How far a card's shadows reach beyond its shape on any side, in whole logical pixels.
 int cardSurfaceMargin(bool dark, bool raised) {
     double reach = 0;
@@ -257,49 +266,87 @@ int cardSurfaceMargin(bool dark, bool raised) {
     return int(std::ceil(reach)) + 1;
 }
 
+// A card's side as its surface image holds it, in logical pixels, and how many device pixels
+// the image's middle is stretched by to make the whole side. A side longer than twice what its
+// corners and shadows reach is cut by whole device pixels to just over that, so that the image
+// of a card never grows with what the card holds.
+struct SurfaceSide {
+    double kept;
+    double stretch;
+};
+SurfaceSide surfaceSide(double side, double radius, int margin, double dpr) {
+    const double most = 2 * (radius + margin + 2) + 1;
+    if (side <= most + 1) {
+        return {side, 0};
+    }
+    const double stretch = std::floor((side - most) * dpr);
+    return {side - stretch / dpr, stretch};
+}
+
+struct CardSurface {
+    QPixmap pixmap;
+    QColor middle;
+};
+
+QSize cardSurfacePixels(QSizeF kept, int margin, double dpr) {
+    return {int(std::ceil((kept.width() + 2 * margin) * dpr)) + 1,
+            int(std::ceil((kept.height() + 2 * margin) * dpr)) + 1};
+}
+
 } // namespace
+
+QSize cardSurfaceSize(const QSizeF& shape, double radius, bool dark, bool raised, double dpr) {
+    const int margin = cardSurfaceMargin(dark, raised);
+    return cardSurfacePixels(QSizeF(surfaceSide(shape.width(), radius, margin, dpr).kept,
+                                    surfaceSide(shape.height(), radius, margin, dpr).kept),
+                             margin, dpr);
+}
 
 void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised) {
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform& transform = painter.transform();
-    const int margin = cardSurfaceMargin(dark, raised);
-    const QSizeF whole = shape.size() + QSizeF(2 * margin, 2 * margin);
     // Only a plain copy looks exactly as painting each part would: a scaled or rotated painter,
     // or one that is partly see-through, paints the parts themselves.
-    if (shape.isEmpty() || transform.type() > QTransform::TxTranslate || painter.opacity() != 1 ||
-        whole.width() * whole.height() * dpr * dpr > cardSurfaceMostPixels) {
+    if (shape.isEmpty() || transform.type() > QTransform::TxTranslate || painter.opacity() != 1) {
         paintCardNow(painter, shape, radius, dark, raised);
         return;
     }
-    // Every card of one size on one screen in one scheme looks the same, shadows, fill and
-    // border: it is painted once, and each paint after it is a copy. Where the card falls
-    // between device pixels is part of its look, so it is part of the key.
+    const int margin = cardSurfaceMargin(dark, raised);
+    const SurfaceSide across = surfaceSide(shape.width(), radius, margin, dpr);
+    const SurfaceSide down = surfaceSide(shape.height(), radius, margin, dpr);
+    const QSizeF kept(across.kept, down.kept);
+    // Every card on one screen in one scheme looks the same, shadows, fill and border, but for
+    // its size: a small card of its size is painted once, and every card is drawn from it in
+    // nine pieces, its straight middle stretched. Where the card falls between device pixels is
+    // part of its look, so it is part of the key.
     const QPointF device = transform.map(shape.topLeft()) * dpr;
     const QPointF wholePixels(std::floor(device.x()), std::floor(device.y()));
     const QPointF fraction = (device - wholePixels) / dpr;
     const QString key = QStringLiteral("%1x%2+%3+%4/%5/%6/%7%8")
-                            .arg(shape.width())
-                            .arg(shape.height())
+                            .arg(kept.width())
+                            .arg(kept.height())
                             .arg(fraction.x())
                             .arg(fraction.y())
                             .arg(radius)
                             .arg(dpr)
                             .arg(dark ? 'd' : 'l')
                             .arg(raised ? 'r' : 'f');
-    // A few screens of cards, by their bytes in KiB.
-    static QCache<QString, QPixmap> cache(24 * 1024);
-    QPixmap* surface = cache.object(key);
+    // A few screens of small cards, by their bytes in KiB.
+    static QCache<QString, CardSurface> cache(8 * 1024);
+    CardSurface* surface = cache.object(key);
     if (!surface) {
-        const QSize pixels(int(std::ceil(whole.width() * dpr)) + 1,
-                           int(std::ceil(whole.height() * dpr)) + 1);
-        auto made = std::make_unique<QPixmap>(pixels);
-        made->setDevicePixelRatio(dpr);
-        made->fill(Qt::transparent);
+        const QSize pixels = cardSurfacePixels(kept, margin, dpr);
+        auto made = std::make_unique<CardSurface>();
+        made->pixmap = QPixmap(pixels);
+        made->pixmap.setDevicePixelRatio(dpr);
+        made->pixmap.fill(Qt::transparent);
         {
-            QPainter onto(made.get());
-            paintCardNow(onto, QRectF(QPointF(margin, margin) + fraction, shape.size()), radius,
-                         dark, raised);
+            QPainter onto(&made->pixmap);
+            paintCardNow(onto, QRectF(QPointF(margin, margin) + fraction, kept), radius, dark,
+                         raised);
         }
+        // The middle of a card is one colour; it is filled, not stretched from a pixel.
+        made->middle = made->pixmap.toImage().pixelColor(pixels.width() / 2, pixels.height() / 2);
         surface = made.get();
         const int kibibytes = std::max(1, int(qint64(pixels.width()) * pixels.height() * 4 / 1024));
         if (!cache.insert(key, made.release(), kibibytes)) {
@@ -309,7 +356,11 @@ void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark,
         }
     }
     const QPointF at = transform.inverted().map(wholePixels / dpr) - QPointF(margin, margin);
-    painter.drawPixmap(at, *surface);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    drawStretched(painter, at, surface->pixmap, dpr, QSizeF(across.stretch, down.stretch),
+                  surface->middle);
+    painter.restore();
 }
 
 } // namespace vantora

@@ -60,7 +60,10 @@ void paintGlass(QPainter& painter, const QRectF& shape, double radius, bool dark
 // The halo round a focused input box: its outline stroked 6 pixels wide, centred, so 3 pixels
 // show outside the box. Painted behind the box's own fill.
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& colour);
-// A card's surface: shadows (light only), fill and hairline border.
+// A card's surface: shadows (light only), fill and hairline border, drawn from a cached image of
+// a card no larger than its corners and shadows need, its straight middle stretched.
 void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised);
+// The size in device pixels of the image a card's surface is drawn from.
+QSize cardSurfaceSize(const QSizeF& shape, double radius, bool dark, bool raised, double dpr);
 
 } // namespace vantora

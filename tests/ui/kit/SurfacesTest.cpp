@@ -181,22 +181,27 @@ QImage surfacesCard(QSize canvas, double dpr, const QRectF& shape, bool dark, bo
     return image;
 }
 
-// A card's surface is painted once for its size, place between pixels, screen and scheme, and
-// copied after: each change of any of them paints it anew, and every copy looks as the card
-// painted part by part would.
-TEST(SurfacesTest, ACardCopiedFromItsFirstPaintIsPaintedAnewForEachSizeScreenAndScheme) {
+// A card's surface is painted once for its place between pixels, screen and scheme, and for its
+// size up to what its corners and shadows need; a larger card is drawn from that image with its
+// middle stretched. Each change of any of them paints it anew, every card looks as one painted
+// part by part would, and the image does not grow with the card.
+TEST(SurfacesTest, ACardDrawnFromItsSurfaceLooksAsOnePaintedPartByPartAtEverySize) {
     struct Case {
         QRectF shape;
         double dpr;
         bool dark, raised;
     };
-    const QSize canvas(320, 240);
     const Case cases[] = {
         {QRectF(40, 30, 200, 120), 1, false, false}, {QRectF(40, 30, 200, 120), 1, false, false},
         {QRectF(40, 30, 200, 120), 1, true, false},  {QRectF(40, 30, 200, 120), 1, false, true},
         {QRectF(40, 30, 260, 120), 1, false, false}, {QRectF(40, 30, 200, 160), 1, false, false},
         {QRectF(70, 50, 200, 120), 1, false, false}, {QRectF(40.5, 30.25, 200, 120), 1, false, false},
         {QRectF(40, 30, 200, 120), 2, false, false}, {QRectF(40, 30, 200, 120), 2, true, true},
+        // Wider and taller than the surface image holds: drawn in nine pieces.
+        {QRectF(40, 30, 700, 420), 1, false, false}, {QRectF(40, 30, 700, 420), 1, false, true},
+        {QRectF(40.5, 30.25, 612.5, 333.75), 1, false, true},
+        {QRectF(40, 30, 1089, 75), 1, false, false}, {QRectF(40, 30, 700, 420), 2, false, true},
+        {QRectF(40.5, 30.5, 613.5, 300.5), 2, true, false},
     };
     // A copy is blended twice, onto its own clear image and then onto the canvas, so the
     // partly covered pixels along an edge may round two levels apart; a wrong copy is far off.
@@ -205,10 +210,18 @@ TEST(SurfacesTest, ACardCopiedFromItsFirstPaintIsPaintedAnewForEachSizeScreenAnd
         SCOPED_TRACE(testing::Message() << c.shape.x() << "," << c.shape.y() << " " << c.shape.width()
                                         << "x" << c.shape.height() << " @" << c.dpr << " dark "
                                         << c.dark << " raised " << c.raised);
+        const QSize canvas(int(c.shape.right()) + 60, int(c.shape.bottom()) + 60);
         EXPECT_LE(test::largestChannelDifference(surfacesCard(canvas, c.dpr, c.shape, c.dark, c.raised),
                                    surfacesCardByParts(canvas, c.dpr, c.shape, c.dark, c.raised)),
                   rounding);
     }
+    const QSize screenful = cardSurfaceSize(QSizeF(900, 700), 14, false, true, 2);
+    for (const double side : {20'000.0, 200'000.0}) {
+        EXPECT_EQ(cardSurfaceSize(QSizeF(900, side), 14, false, true, 2), screenful) << side;
+        EXPECT_EQ(cardSurfaceSize(QSizeF(side, 700), 14, false, true, 2), screenful) << side;
+    }
+    EXPECT_LE(screenful.width(), 2 * 200 + 2);
+    const QSize canvas(320, 240);
     // Moved by the painter rather than by its shape, a card is the same copy in its new place.
     QImage moved(canvas, QImage::Format_ARGB32_Premultiplied);
     moved.fill(Qt::white);
