@@ -44,6 +44,7 @@ int runBareWindowCase(int argc, char** argv) {
     driver.scrollWhileArriving(15);
     printFigure(QStringLiteral("02 longest turn while driven, ms"),
                 std::max(watch.longestTurn(), driver.slowestTurn()));
+    printFigure(QStringLiteral("02 most work in a turn while driven, ms"), watch.mostWork());
     printFigure(QStringLiteral("90 user+sys, s"), processorSeconds() - processorBefore);
     printFigure(QStringLiteral("91 resident memory growth, MiB"),
                 mebibytes(statusBytes("VmRSS:") - residentBefore));

@@ -39,28 +39,33 @@ std::optional<double> LoopWatch::longTurnsTold() {
 
 void LoopWatch::resetLongest() {
     m_longest = 0;
+    m_mostWork = 0;
     m_lastTick = now();
+    m_lastTickProcessorMs = threadProcessorMs();
+}
+
+double LoopWatch::threadProcessorMs() {
+    timespec processor{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &processor);
+    return double(processor.tv_sec) * 1e3 + double(processor.tv_nsec) / 1e6;
 }
 
 void LoopWatch::tick() {
     const double at = now();
     // A long turn with little processor time in it was spent waiting (on the display server, a
     // lock or a busy processor), not working.
+    const double processorMs = threadProcessorMs();
+    const double work = processorMs - m_lastTickProcessorMs;
     static const std::optional<double> reportAbove = longTurnsTold();
-    if (reportAbove) {
-        timespec processor{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &processor);
-        const double processorMs = double(processor.tv_sec) * 1e3 + double(processor.tv_nsec) / 1e6;
-        if (at - m_lastTick > *reportAbove) {
-            timespec end{};
-            clock_gettime(CLOCK_MONOTONIC, &end);
-            std::fprintf(stderr, "long turn\t%.3f\t%.6f\tworking %.3f\n", at - m_lastTick,
-                         double(end.tv_sec) + double(end.tv_nsec) / 1e9,
-                         processorMs - m_lastTickProcessorMs);
-        }
-        m_lastTickProcessorMs = processorMs;
+    if (reportAbove && at - m_lastTick > *reportAbove) {
+        timespec end{};
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        std::fprintf(stderr, "long turn\t%.3f\t%.6f\tworking %.3f\n", at - m_lastTick,
+                     double(end.tv_sec) + double(end.tv_nsec) / 1e9, work);
     }
+    m_lastTickProcessorMs = processorMs;
     m_longest = std::max(m_longest, at - m_lastTick);
+    m_mostWork = std::max(m_mostWork, work);
     m_lastTick = at;
 }
 
@@ -88,7 +93,9 @@ LoopWatch::Step LoopWatch::finishStep(double sentAt, QEvent::Type input, double 
     m_idleAt = -1;
     // The turn counted is the longest since the input was sent.
     const double longestBefore = m_longest;
+    const double mostWorkBefore = m_mostWork;
     m_longest = 0;
+    m_mostWork = 0;
     Step step;
     while (true) {
         turn();
@@ -112,6 +119,7 @@ LoopWatch::Step LoopWatch::finishStep(double sentAt, QEvent::Type input, double 
     step.handled = m_handledAt >= 0;
     step.turn = m_longest;
     m_longest = std::max(m_longest, longestBefore);
+    m_mostWork = std::max(m_mostWork, mostWorkBefore);
     m_awaited = QEvent::None;
     return step;
 }

@@ -32,6 +32,10 @@ public:
     void resetLongest();
     // The longest turn, in milliseconds, since the last reset.
     double longestTurn() const { return m_longest; }
+    // The most processor time the thread used in one turn since the last reset, in
+    // milliseconds: a turn much longer than its work waited (on the display server, or for a
+    // processor) rather than worked.
+    double mostWork() const { return m_mostWork; }
 
     // The outcome of one step.
     struct Step {
@@ -60,12 +64,14 @@ private:
     static void turn();
     void tick();
     void idle();
+    static double threadProcessorMs();
 
     QElapsedTimer m_clock;
     QTimer m_ticker;
     double m_lastTick = 0;
     double m_lastTickProcessorMs = 0;
     double m_longest = 0;
+    double m_mostWork = 0;
     // The step under way: the input awaited and what has been seen of it.
     QEvent::Type m_awaited = QEvent::None;
     double m_handledAt = -1;

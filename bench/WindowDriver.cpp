@@ -30,6 +30,7 @@ void openAndWatchFirstSeconds(QWidget& window, LoopWatch& watch) {
     window.show();
     watch.spin(2000);
     printFigure(QStringLiteral("01 first 2 s after opening, longest turn, ms"), watch.longestTurn());
+    printFigure(QStringLiteral("01 first 2 s after opening, most work in a turn, ms"), watch.mostWork());
 }
 
 void WindowDriver::step(const QString& label, const std::function<void()>& send,
