@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QCache>
@@ -26,14 +27,29 @@ double shadowCornerReach(double radius, double blur) {
     return radius + 2 * blur + 2;
 }
 
-// The shape whose blurred image a shadow is painted from: the shape itself when it is small, else
-// one whose sides are cut by whole pixels to just over its corners' reach, so that the image's
-// cost never grows with the shape. The middle row and column of its image are the straight
-// stretches of the shadow, the same all along them.
-QSizeF shadowSourceSize(QSizeF shape, double radius, double blur) {
-    const double most = 2 * shadowCornerReach(radius, blur) + 1;
-    const auto cut = [most](double side) { return side > most ? side - std::floor(side - most) : side; };
-    return {cut(shape.width()), cut(shape.height())};
+// A shape as the small image it is drawn from holds it, in logical pixels, and how many device
+// pixels that image's middle row and column are stretched by to make the whole shape. A side
+// longer than `most` is cut by whole device pixels to just over it, so that the image's cost
+// never grows with the shape; the image's middle row and column are then straight stretches,
+// the same all along them.
+struct KeptShape {
+    QSizeF kept;
+    QSizeF stretch;
+};
+KeptShape keptShape(QSizeF shape, double most, double dpr) {
+    const auto cut = [most, dpr](double side) {
+        const double stretch = side > most ? std::floor((side - most) * dpr) : 0;
+        return std::pair{side - stretch / dpr, stretch};
+    };
+    const auto [width, across] = cut(shape.width());
+    const auto [height, down] = cut(shape.height());
+    return {QSizeF(width, height), QSizeF(across, down)};
+}
+
+// The shape whose blurred image a shadow is painted from: the shape itself when it is small,
+// else one cut to just over its corners' reach.
+KeptShape shadowSource(QSizeF shape, double radius, double blur, double dpr) {
+    return keptShape(shape, 2 * shadowCornerReach(radius, blur) + 1, dpr);
 }
 
 QPixmap shadowPixmap(QSizeF size, double radius, double blur, double dpr) {
@@ -197,7 +213,8 @@ void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius,
 }
 
 QSize shadowImageSize(const QSizeF& shape, double radius, const ShadowLayer& layer, double dpr) {
-    return shadowPixmap(shadowSourceSize(shape, radius, layer.blur), radius, layer.blur, dpr).size();
+    return shadowPixmap(shadowSource(shape, radius, layer.blur, dpr).kept, radius, layer.blur, dpr)
+        .size();
 }
 
 void paintShadow(QPainter& painter, const QRectF& shape, double radius, const ShadowLayer& layer) {
@@ -205,8 +222,8 @@ void paintShadow(QPainter& painter, const QRectF& shape, double radius, const Sh
         return;
     }
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSizeF source = shadowSourceSize(shape.size(), radius, layer.blur);
-    const QPixmap pixmap = shadowPixmap(source, radius, layer.blur, dpr);
+    const KeptShape source = shadowSource(shape.size(), radius, layer.blur, dpr);
+    const QPixmap pixmap = shadowPixmap(source.kept, radius, layer.blur, dpr);
     const double margin = layer.blur * 2;
     // The image is laid on whole device pixels, as a pixmap drawn whole would be, so that its
     // pieces meet without a seam.
@@ -215,8 +232,7 @@ void paintShadow(QPainter& painter, const QRectF& shape, double radius, const Sh
     painter.save();
     painter.setOpacity(painter.opacity() * layer.opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    drawStretched(painter, origin, pixmap, dpr,
-                  QSizeF(shape.width() - source.width(), shape.height() - source.height()) * dpr);
+    drawStretched(painter, origin, pixmap, dpr, source.stretch);
     painter.restore();
 }
 
@@ -266,21 +282,9 @@ int cardSurfaceMargin(bool dark, bool raised) {
     return int(std::ceil(reach)) + 1;
 }
 
-// A card's side as its surface image holds it, in logical pixels, and how many device pixels
-// the image's middle is stretched by to make the whole side. A side longer than twice what its
-// corners and shadows reach is cut by whole device pixels to just over that, so that the image
-// of a card never grows with what the card holds.
-struct SurfaceSide {
-    double kept;
-    double stretch;
-};
-SurfaceSide surfaceSide(double side, double radius, int margin, double dpr) {
-    const double most = 2 * (radius + margin + 2) + 1;
-    if (side <= most + 1) {
-        return {side, 0};
-    }
-    const double stretch = std::floor((side - most) * dpr);
-    return {side - stretch / dpr, stretch};
+// The card a card's surface image holds: cut to just over what its corners and shadows reach.
+KeptShape cardSource(QSizeF shape, double radius, int margin, double dpr) {
+    return keptShape(shape, 2 * (radius + margin + 2) + 1, dpr);
 }
 
 struct CardSurface {
@@ -297,9 +301,7 @@ QSize cardSurfacePixels(QSizeF kept, int margin, double dpr) {
 
 QSize cardSurfaceSize(const QSizeF& shape, double radius, bool dark, bool raised, double dpr) {
     const int margin = cardSurfaceMargin(dark, raised);
-    return cardSurfacePixels(QSizeF(surfaceSide(shape.width(), radius, margin, dpr).kept,
-                                    surfaceSide(shape.height(), radius, margin, dpr).kept),
-                             margin, dpr);
+    return cardSurfacePixels(cardSource(shape, radius, margin, dpr).kept, margin, dpr);
 }
 
 void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark, bool raised) {
@@ -312,9 +314,8 @@ void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark,
         return;
     }
     const int margin = cardSurfaceMargin(dark, raised);
-    const SurfaceSide across = surfaceSide(shape.width(), radius, margin, dpr);
-    const SurfaceSide down = surfaceSide(shape.height(), radius, margin, dpr);
-    const QSizeF kept(across.kept, down.kept);
+    const KeptShape source = cardSource(shape.size(), radius, margin, dpr);
+    const QSizeF& kept = source.kept;
     // Every card on one screen in one scheme looks the same, shadows, fill and border, but for
     // its size: a small card of its size is painted once, and every card is drawn from it in
     // nine pieces, its straight middle stretched. Where the card falls between device pixels is
@@ -358,8 +359,7 @@ void paintCard(QPainter& painter, const QRectF& shape, double radius, bool dark,
     const QPointF at = transform.inverted().map(wholePixels / dpr) - QPointF(margin, margin);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    drawStretched(painter, at, surface->pixmap, dpr, QSizeF(across.stretch, down.stretch),
-                  surface->middle);
+    drawStretched(painter, at, surface->pixmap, dpr, source.stretch, surface->middle);
     painter.restore();
 }
 
