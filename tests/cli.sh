@@ -7,7 +7,7 @@ set -u
 # shellcheck source=tests/loopback-services.sh
 . "$(dirname "$0")/loopback-services.sh"
 program=$1
-scratch=$(mktemp -d)
+scratch=$(mktemp -d) || exit 1
 server=""
 running=""
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; [ -n "$running" ] && kill "$running" 2>/dev/null

@@ -8,7 +8,7 @@ set -u
 . "$(dirname "$0")/loopback-services.sh"
 installer=$1
 program=$2
-scratch=$(mktemp -d)
+scratch=$(mktemp -d) || exit 1
 first=""
 trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" \

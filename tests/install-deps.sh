@@ -6,7 +6,7 @@
 set -u
 script=$1
 lock_folder=$2
-scratch=$(mktemp -d)
+scratch=$(mktemp -d) || exit 1
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/copy/scripts" "$scratch/copy/tests/mcp-sdk" "$scratch/bin" "$scratch/home"
 cp "$script" "$scratch/copy/scripts/install-deps"

@@ -5,7 +5,7 @@ set -u
 # shellcheck source=tests/loopback-services.sh
 . "$(dirname "$0")/loopback-services.sh"
 program=$1
-scratch=$(mktemp -d)
+scratch=$(mktemp -d) || exit 1
 running=""
 monitor=""
 trap '[ -n "$running" ] && kill -9 "$running" 2>/dev/null; [ -n "$monitor" ] && kill -9 "$monitor" 2>/dev/null

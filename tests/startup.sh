@@ -5,7 +5,7 @@ set -u
 # shellcheck source=tests/loopback-services.sh
 . "$(dirname "$0")/loopback-services.sh"
 program=$1
-scratch=$(mktemp -d)
+scratch=$(mktemp -d) || exit 1
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" \
     XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \

@@ -15,7 +15,8 @@ done
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
 
-world=$(mktemp -d)
+# Without its own folder the world below would be made at the root of the file system.
+world=$(mktemp -d) || exit 1
 trap 'rm -rf "$world"' EXIT
 mkdir -p "$world"/{share/Vantora,config,cache,run,bin}
 chmod 700 "$world/run"
