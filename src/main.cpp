@@ -111,8 +111,8 @@ int main(int argc, char* argv[]) {
         return vantora::CommandLine::runCommand(mode.words, {}, vantora::MCPHost::socketPath(), 8,
                                                 startApp);
     }
-    // The start reads a large run into fresh memory; the heap takes it in large steps.
-    vantora::HeapPages::growInLargeSteps();
+    // The start reads a large run into fresh memory; the heaps take it in large steps.
+    vantora::HeapPages::growInLargeStepsKeepingOneFree();
     // Started by the command line or the bridge: the windows open behind the user's work.
     QStringList request = words.mid(1);
     const bool inBackground = request.removeAll(vantora::ProgramLauncher::backgroundWord()) > 0;

@@ -58,7 +58,7 @@ bool inThreadHeap(std::uintptr_t at) {
 
 } // namespace
 
-void HeapPages::growInLargeSteps() {
+void HeapPages::growInLargeStepsKeepingOneFree() {
     mallopt(M_TOP_PAD, growthBytes);
 }
 
