@@ -11,24 +11,9 @@
 #include <QFile>
 #include <QList>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTORA_HEAP_PAGES_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTORA_HEAP_PAGES_SANITIZED 1
-#endif
-#ifndef VANTORA_HEAP_PAGES_SANITIZED
-#define VANTORA_HEAP_PAGES_SANITIZED 0
-#endif
-
 namespace vantora {
 
 namespace {
-
-// The sanitizer's allocator keeps heaps of its own, laid out otherwise.
-constexpr bool heapsOfTheSanitizer = VANTORA_HEAP_PAGES_SANITIZED != 0;
 
 // glibc lays each heap other than the main thread's on a boundary of its reservation, 64 MiB on
 // 64-bit systems; the main thread's grows by brk and is named [heap] in the process's map.
@@ -59,12 +44,23 @@ bool inThreadHeap(std::uintptr_t at) {
 } // namespace
 
 void HeapPages::growInLargeStepsKeepingOneFree() {
+    if (!cLibraryHeaps) {
+        return;
+    }
     mallopt(M_TOP_PAD, growthBytes);
+}
+
+void HeapPages::growInSmallStepsGivingBackTheFree() {
+    if (!cLibraryHeaps) {
+        return;
+    }
+    mallopt(M_TOP_PAD, usualGrowthBytes);
+    malloc_trim(0);
 }
 
 void HeapPages::largeForThisThread() {
     thread_local bool asked = false;
-    if (heapsOfTheSanitizer || asked) {
+    if (!cLibraryHeaps || asked) {
         return;
     }
     asked = true;
