@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -41,11 +43,32 @@ bool inThreadHeap(std::uintptr_t at) {
     return false;
 }
 
+// The C library trims a thread's heap only when a free there comes to 64 KiB, and malloc_trim
+// leaves such a heap's top alone: each thread's heap that took large steps lends a block of that
+// size, whose free from any thread trims it.
+constexpr std::size_t trimmingBytes = std::size_t(64) << 10;
+
+struct TrimmingBlocks {
+    std::mutex lock;
+    // Whether the heaps grow in large steps now; a heap lends a block only then.
+    bool stepsLarge = false;
+    std::vector<void*> blocks;
+};
+
+TrimmingBlocks& trimmingBlocks() {
+    static TrimmingBlocks kept;
+    return kept;
+}
+
 } // namespace
 
 void HeapPages::growInLargeStepsKeepingOneFree() {
     if (!cLibraryHeaps) {
         return;
+    }
+    {
+        const std::lock_guard<std::mutex> held(trimmingBlocks().lock);
+        trimmingBlocks().stepsLarge = true;
     }
     mallopt(M_TOP_PAD, growthBytes);
 }
@@ -55,6 +78,15 @@ void HeapPages::growInSmallStepsGivingBackTheFree() {
         return;
     }
     mallopt(M_TOP_PAD, usualGrowthBytes);
+    std::vector<void*> lent;
+    {
+        const std::lock_guard<std::mutex> held(trimmingBlocks().lock);
+        trimmingBlocks().stepsLarge = false;
+        lent.swap(trimmingBlocks().blocks);
+    }
+    for (void* block : lent) {
+        std::free(block);
+    }
     malloc_trim(0);
 }
 
@@ -76,6 +108,18 @@ void HeapPages::largeForThisThread() {
     // Advice the system refuses (large pages switched off) leaves small pages, as before.
     ::madvise(reinterpret_cast<void*>(at & ~(heapReservation - 1)), heapReservation,
               MADV_HUGEPAGE);
+    void* const lent = std::malloc(trimmingBytes);
+    if (lent == nullptr) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> held(trimmingBlocks().lock);
+        if (trimmingBlocks().stepsLarge) {
+            trimmingBlocks().blocks.push_back(lent);
+            return;
+        }
+    }
+    std::free(lent);
 }
 
 } // namespace vantora

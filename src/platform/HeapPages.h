@@ -27,12 +27,13 @@ struct HeapPages {
     // top when it shrinks; the window's start calls it before it allocates.
     static void growInLargeStepsKeepingOneFree();
     // Sets the heaps back to the C library's small steps and gives the system the free memory
-    // they hold: the main heap's top and the whole free pages inside every heap at once, and a
-    // worker's heap its top with the worker's next free there. The window's start calls it once
-    // its first screen is whole.
+    // they hold: every heap's free top beyond the usual step (a thread's heap through the block
+    // it lent) and the whole free pages inside every heap. The window's start calls it once its
+    // first screen is whole.
     static void growInSmallStepsGivingBackTheFree();
     // Asks for large pages under the heap the calling thread allocates from, unless it is the
-    // main thread's; once per thread, so a task may call it on each start.
+    // main thread's, and while the heaps grow in large steps lends a block of that heap, whose
+    // free trims it when the steps end; once per thread, so a task may call it on each start.
     static void largeForThisThread();
     // Bytes the heaps grow by beyond what an allocation asks, and keep free when they shrink,
     // while the start reads.

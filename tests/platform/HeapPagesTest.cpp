@@ -51,9 +51,10 @@ QByteArray heapPagesMappingOf(std::uintptr_t at) {
 
 constexpr std::size_t heapPagesMiB = std::size_t(1) << 20;
 
-// The process's address space in bytes, as a limit on it counts it; read without allocating, so
-// that reading it takes nothing from the heap being watched. -1 when unread.
-long heapPagesAddressSpace() {
+// A figure of the process's status in bytes (the address space "VmSize:", the memory it holds
+// "VmRSS:"); read without allocating, so that reading it takes nothing from the heap being
+// watched. -1 when unread.
+long heapPagesStatus(const char* field) {
     const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return -1;
@@ -61,8 +62,8 @@ long heapPagesAddressSpace() {
     char text[8192] = {};
     const ssize_t length = ::read(fd, text, sizeof text - 1);
     ::close(fd);
-    const char* const field = length > 0 ? std::strstr(text, "VmSize:") : nullptr;
-    return field == nullptr ? -1 : std::strtol(field + std::strlen("VmSize:"), nullptr, 10) * 1024;
+    const char* const found = length > 0 ? std::strstr(text, field) : nullptr;
+    return found == nullptr ? -1 : std::strtol(found + std::strlen(field), nullptr, 10) * 1024;
 }
 
 // The most the address space grew by at one allocation while blocks the heap serves itself were
@@ -70,12 +71,12 @@ long heapPagesAddressSpace() {
 long heapPagesLargestStep() {
     std::vector<void*> blocks;
     blocks.reserve(2048);
-    const long start = heapPagesAddressSpace();
+    const long start = heapPagesStatus("VmSize:");
     long last = start;
     long largest = 0;
     while (last - start < long(8 * heapPagesMiB) && blocks.size() < blocks.capacity()) {
         blocks.push_back(std::malloc(64 * 1024));
-        const long now = heapPagesAddressSpace();
+        const long now = heapPagesStatus("VmSize:");
         largest = std::max(largest, now - last);
         last = now;
     }
@@ -110,6 +111,32 @@ TEST(HeapPagesTest, AWorkersHeapMayTakeLargePagesOnceAsked) {
     // The mapping's flags name the advice.
     EXPECT_TRUE(after.contains("VmFlags:") && after.mid(after.indexOf("VmFlags:")).contains(" hg"))
         << after.constData();
+}
+
+// What a worker freed while the start read, kept at the top of its heap, goes back to the system
+// once the start has read, though the worker frees nothing more.
+TEST(HeapPagesTest, AWorkersHeapGivesBackWhatItFreedOnceTheStartHasRead) {
+    if (!HeapPages::cLibraryHeaps) {
+        GTEST_SKIP() << "the sanitizer's allocator keeps heaps of its own";
+    }
+    HeapPages::growInLargeStepsKeepingOneFree();
+    std::thread worker([] {
+        HeapPages::largeForThisThread();
+        std::vector<void*> blocks(24 * heapPagesMiB / 4096);
+        for (void*& block : blocks) {
+            block = std::malloc(4096);
+            std::memset(block, 1, 4096);
+        }
+        for (void* block : blocks) {
+            std::free(block);
+        }
+    });
+    worker.join();
+    const long heldWhileReading = heapPagesStatus("VmRSS:");
+    HeapPages::growInSmallStepsGivingBackTheFree();
+    const long heldAfter = heapPagesStatus("VmRSS:");
+    EXPECT_GE(heldWhileReading - heldAfter, long(16 * heapPagesMiB))
+        << heldWhileReading << " bytes held before, " << heldAfter << " after";
 }
 
 // What the start freed at the top of the main thread's heap, kept there while the start reads,
