@@ -222,8 +222,10 @@ int main(int argc, char* argv[]) {
     const auto afterScreenWhole = [&services, &windows, &firstRead] {
         QApplication::setWindowIcon(vantora::applicationIcon());
         firstRead.release();
-        // The start's run is read: the heaps keep no large steps free from now on.
-        vantora::HeapPages::growInSmallStepsGivingBackTheFree();
+        // The start's run is read: the heaps keep no large steps free from now on. Giving back
+        // what they hold free walks every heap, tens of milliseconds: a worker does it.
+        vantora::workerPool()->start(
+            [] { vantora::HeapPages::growInSmallStepsGivingBackTheFree(); });
         services->updater().startSchedule();
         vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
             for (vantora::MainWindow* window : windows.windows()) {
