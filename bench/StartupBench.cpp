@@ -17,7 +17,9 @@
 // no stretch of the window's thread over 50 ms. Each figure is the fastest, middle and slowest of 5 starts. A start
 // whose program logs a warning fails the benchmark. Words on the command line run only the cases
 // whose titles hold one of them; --program=PATH times another build of the program (an older
-// one, to compare in one session); --seconds=N watches N seconds instead of 120.
+// one), and given more than once times each build named, their starts taken in turn, to compare
+// them under the same load; --seconds=N watches N seconds instead of 120; --searches=N makes each
+// run of the store N searches instead of 5,000.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -57,10 +59,10 @@ int watchedSeconds = 120;
 constexpr long kSampleNs = 5'000'000;
 
 // The cases named on the command line (any part of a title, e.g. "Keywords"), every case when
-// none is named: a shorter run while working on one screen. The program timed is this build's
-// unless another is named.
+// none is named: a shorter run while working on one screen. The programs timed are this build's
+// unless others are named.
 QStringList chosenCases;
-QString startedProgram = QString::fromLocal8Bit(VANTORA_PROGRAM);
+QStringList startedPrograms{QString::fromLocal8Bit(VANTORA_PROGRAM)};
 const QString peerProgram = QString::fromLocal8Bit(VANTORA_PEER);
 
 // A helper program started for the whole benchmark and ended with it.
@@ -355,29 +357,12 @@ void reportWarnings(const char* title, const Start& start) {
     }
 }
 
-void measure(const char* title, const QProcessEnvironment& environment, const QString& socket,
-             const QString& measured = startedProgram) {
-    if (!chosen(title)) {
-        return;
-    }
+// One program's figures over the starts of a case.
+struct Figures {
     QList<double> wall, own, resident, processor, whole, settled, stall, residentAtEnd;
-    QList<double> bareWall, bareOwn, bareProcessor;
     QList<double> screenWall, screenOwn, screenProcessor;
-    // Warm-up: the files come into the page cache.
-    reportWarnings(title, startOnce(measured, environment, socket, true));
-    startOnce(peerProgram, environment, socket, false);
-    for (int run = 0; run < kRuns; ++run) {
-        const Start bare = startOnce(peerProgram, environment, socket, false);
-        if (bare.wallMs >= 0) {
-            bareWall.append(bare.wallMs);
-            bareOwn.append(bare.ownMs);
-            bareProcessor.append(bare.processorMs);
-        }
-        const Start start = startOnce(measured, environment, socket, true);
-        reportWarnings(title, start);
-        if (start.wallMs < 0) {
-            continue;
-        }
+
+    void add(const Start& start) {
         wall.append(start.wallMs);
         own.append(start.ownMs);
         resident.append(start.residentMiB);
@@ -392,34 +377,71 @@ void measure(const char* title, const QProcessEnvironment& environment, const QS
         stall.append(start.longestStallMs);
         residentAtEnd.append(start.residentAtEndMiB);
     }
-    std::printf("%s (%lld starts)%*s %9s %9s %9s\n", title, qint64(wall.size()),
-                int(26 - qstrlen(title)), "", "min", "median", "max");
-    printRow("first paint, seen from outside", wall, "ms");
-    printRow("first paint, process age", own, "ms");
-    printRow("resident at first paint", resident, "MiB");
-    // On a shared, busy computer the wall times wait for a core; this is the work itself.
-    printRow("processor time to first paint", processor, "ms");
-    printRow("bare window: first paint, outside", bareWall, "ms");
-    printRow("bare window: process age", bareOwn, "ms");
-    printRow("bare window: processor time", bareProcessor, "ms");
-    printRatio("first paint over the bare window's", wall, bareWall);
-    printRatio("process age over the bare window's", own, bareOwn);
-    printRatio("processor over the bare window's", processor, bareProcessor);
-    if (!screenWall.isEmpty()) {
-        printRow("screen whole, seen from outside", screenWall, "ms");
-        printRow("screen whole, process age", screenOwn, "ms");
-        printRow("processor time to screen whole", screenProcessor, "ms");
-        printRatio("screen whole over bare first paint", screenWall, bareWall);
-        printRatio("screen whole, age over the bare's", screenOwn, bareOwn);
-        printRatio("its processor over the bare's", screenProcessor, bareProcessor);
+};
+
+// Starts each program in turn, after a bare window each time, so that a computer busy at one
+// moment weighs on every program alike; one table per program.
+void measure(const char* title, const QProcessEnvironment& environment, const QString& socket,
+             const QStringList& measured = startedPrograms) {
+    if (!chosen(title)) {
+        return;
     }
-    const QByteArray seconds = QByteArray::number(watchedSeconds);
-    const QByteArray halfSeconds = QByteArray::number(watchedSeconds / 2);
-    printRow(("idle, of one core, 0-" + seconds + " s").constData(), whole, "%");
-    printRow(("settled, of one core, " + halfSeconds + "-" + seconds + " s").constData(), settled,
-             "%");
-    printRow("longest stall of the window", stall, "ms");
-    printRow(("resident at " + seconds + " s").constData(), residentAtEnd, "MiB");
+    QList<Figures> figures(measured.size());
+    QList<double> bareWall, bareOwn, bareProcessor;
+    // Warm-up: the files come into the page cache.
+    for (const QString& program : measured) {
+        reportWarnings(title, startOnce(program, environment, socket, true));
+    }
+    startOnce(peerProgram, environment, socket, false);
+    for (int run = 0; run < kRuns; ++run) {
+        for (qsizetype index = 0; index < measured.size(); ++index) {
+            const Start bare = startOnce(peerProgram, environment, socket, false);
+            if (bare.wallMs >= 0) {
+                bareWall.append(bare.wallMs);
+                bareOwn.append(bare.ownMs);
+                bareProcessor.append(bare.processorMs);
+            }
+            const Start start = startOnce(measured.at(index), environment, socket, true);
+            reportWarnings(title, start);
+            if (start.wallMs >= 0) {
+                figures[index].add(start);
+            }
+        }
+    }
+    for (qsizetype index = 0; index < measured.size(); ++index) {
+        const Figures& of = figures.at(index);
+        std::printf("%s (%lld starts)%*s %9s %9s %9s\n", title, qint64(of.wall.size()),
+                    int(26 - qstrlen(title)), "", "min", "median", "max");
+        if (measured.size() > 1) {
+            std::printf("  %s\n", qUtf8Printable(measured.at(index)));
+        }
+        printRow("first paint, seen from outside", of.wall, "ms");
+        printRow("first paint, process age", of.own, "ms");
+        printRow("resident at first paint", of.resident, "MiB");
+        // On a shared, busy computer the wall times wait for a core; this is the work itself.
+        printRow("processor time to first paint", of.processor, "ms");
+        printRow("bare window: first paint, outside", bareWall, "ms");
+        printRow("bare window: process age", bareOwn, "ms");
+        printRow("bare window: processor time", bareProcessor, "ms");
+        printRatio("first paint over the bare window's", of.wall, bareWall);
+        printRatio("process age over the bare window's", of.own, bareOwn);
+        printRatio("processor over the bare window's", of.processor, bareProcessor);
+        if (!of.screenWall.isEmpty()) {
+            printRow("screen whole, seen from outside", of.screenWall, "ms");
+            printRow("screen whole, process age", of.screenOwn, "ms");
+            printRow("processor time to screen whole", of.screenProcessor, "ms");
+            printRatio("screen whole over bare first paint", of.screenWall, bareWall);
+            printRatio("screen whole, age over the bare's", of.screenOwn, bareOwn);
+            printRatio("its processor over the bare's", of.screenProcessor, bareProcessor);
+        }
+        const QByteArray seconds = QByteArray::number(watchedSeconds);
+        const QByteArray halfSeconds = QByteArray::number(watchedSeconds / 2);
+        printRow(("idle, of one core, 0-" + seconds + " s").constData(), of.whole, "%");
+        printRow(("settled, of one core, " + halfSeconds + "-" + seconds + " s").constData(),
+                 of.settled, "%");
+        printRow("longest stall of the window", of.stall, "ms");
+        printRow(("resident at " + seconds + " s").constData(), of.residentAtEnd, "MiB");
+    }
     std::fflush(stdout);
 }
 
@@ -453,14 +475,22 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Vantora"));
     const QString programOption = QStringLiteral("--program=");
     const QString secondsOption = QStringLiteral("--seconds=");
+    const QString searchesOption = QStringLiteral("--searches=");
+    QStringList namedPrograms;
+    bench::LargeStore shape{10, 3, 5'000};
     for (const QString& word : QCoreApplication::arguments().mid(1)) {
         if (word.startsWith(programOption)) {
-            startedProgram = word.mid(programOption.size());
+            namedPrograms.append(word.mid(programOption.size()));
         } else if (word.startsWith(secondsOption)) {
             watchedSeconds = std::max(word.mid(secondsOption.size()).toInt(), 2);
+        } else if (word.startsWith(searchesOption)) {
+            shape.resultsPerRun = std::max(word.mid(searchesOption.size()).toInt(), 1);
         } else {
             chosenCases.append(word);
         }
+    }
+    if (!namedPrograms.isEmpty()) {
+        startedPrograms = namedPrograms;
     }
 
     Helper bus, keyring, display;
@@ -494,12 +524,11 @@ int main(int argc, char** argv) {
 
     // The bare window in the program's place: its ratios show how fair the harness is, 1 where
     // the two places wait alike.
-    measure("Bare window against itself", environment, socket, peerProgram);
+    measure("Bare window against itself", environment, socket, {peerProgram});
     measure("Signed out, gate, no store yet", environment, socket);
     for (const char* part : {"", "-journal", "-wal", "-shm"}) {
         QFile::remove(storeFile + QString::fromLatin1(part));
     }
-    const bench::LargeStore shape{10, 3, 5'000};
     QElapsedTimer building;
     building.start();
     const int results = shape.build(storeFile);

@@ -111,8 +111,9 @@ int main(int argc, char* argv[]) {
         return vantora::CommandLine::runCommand(mode.words, {}, vantora::MCPHost::socketPath(), 8,
                                                 startApp);
     }
-    // The start reads a large run into fresh memory; the heap takes it in large steps.
-    vantora::HeapPages::growInLargeSteps();
+    // The start reads a large run into fresh memory; the heaps take it in large steps until the
+    // first screen is whole.
+    vantora::HeapPages::growInLargeStepsKeepingOneFree();
     // Started by the command line or the bridge: the windows open behind the user's work.
     QStringList request = words.mid(1);
     const bool inBackground = request.removeAll(vantora::ProgramLauncher::backgroundWord()) > 0;
@@ -221,6 +222,10 @@ int main(int argc, char* argv[]) {
     const auto afterScreenWhole = [&services, &windows, &firstRead] {
         QApplication::setWindowIcon(vantora::applicationIcon());
         firstRead.release();
+        // The start's run is read: the heaps keep no large steps free from now on. Giving back
+        // what they hold free walks every heap, tens of milliseconds: a worker does it.
+        vantora::workerPool()->start(
+            [] { vantora::HeapPages::growInSmallStepsGivingBackTheFree(); });
         services->updater().startSchedule();
         vantora::fireAndForget(services->store().checkPages(), [&windows](const QString& message) {
             for (vantora::MainWindow* window : windows.windows()) {

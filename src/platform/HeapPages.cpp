@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -11,24 +13,9 @@
 #include <QFile>
 #include <QList>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTORA_HEAP_PAGES_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTORA_HEAP_PAGES_SANITIZED 1
-#endif
-#ifndef VANTORA_HEAP_PAGES_SANITIZED
-#define VANTORA_HEAP_PAGES_SANITIZED 0
-#endif
-
 namespace vantora {
 
 namespace {
-
-// The sanitizer's allocator keeps heaps of its own, laid out otherwise.
-constexpr bool heapsOfTheSanitizer = VANTORA_HEAP_PAGES_SANITIZED != 0;
 
 // glibc lays each heap other than the main thread's on a boundary of its reservation, 64 MiB on
 // 64-bit systems; the main thread's grows by brk and is named [heap] in the process's map.
@@ -56,15 +43,56 @@ bool inThreadHeap(std::uintptr_t at) {
     return false;
 }
 
+// The C library trims a thread's heap only when a free there comes to 64 KiB, and malloc_trim
+// leaves such a heap's top alone: each thread's heap that took large steps lends a block of that
+// size, whose free from any thread trims it.
+constexpr std::size_t trimmingBytes = std::size_t(64) << 10;
+
+struct TrimmingBlocks {
+    std::mutex lock;
+    // Whether the heaps grow in large steps now; a heap lends a block only then.
+    bool stepsLarge = false;
+    std::vector<void*> blocks;
+};
+
+TrimmingBlocks& trimmingBlocks() {
+    static TrimmingBlocks kept;
+    return kept;
+}
+
 } // namespace
 
-void HeapPages::growInLargeSteps() {
+void HeapPages::growInLargeStepsKeepingOneFree() {
+    if (!cLibraryHeaps) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> held(trimmingBlocks().lock);
+        trimmingBlocks().stepsLarge = true;
+    }
     mallopt(M_TOP_PAD, growthBytes);
+}
+
+void HeapPages::growInSmallStepsGivingBackTheFree() {
+    if (!cLibraryHeaps) {
+        return;
+    }
+    mallopt(M_TOP_PAD, usualGrowthBytes);
+    std::vector<void*> lent;
+    {
+        const std::lock_guard<std::mutex> held(trimmingBlocks().lock);
+        trimmingBlocks().stepsLarge = false;
+        lent.swap(trimmingBlocks().blocks);
+    }
+    for (void* block : lent) {
+        std::free(block);
+    }
+    malloc_trim(0);
 }
 
 void HeapPages::largeForThisThread() {
     thread_local bool asked = false;
-    if (heapsOfTheSanitizer || asked) {
+    if (!cLibraryHeaps || asked) {
         return;
     }
     asked = true;
@@ -80,6 +108,18 @@ void HeapPages::largeForThisThread() {
     // Advice the system refuses (large pages switched off) leaves small pages, as before.
     ::madvise(reinterpret_cast<void*>(at & ~(heapReservation - 1)), heapReservation,
               MADV_HUGEPAGE);
+    void* const lent = std::malloc(trimmingBytes);
+    if (lent == nullptr) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> held(trimmingBlocks().lock);
+        if (trimmingBlocks().stepsLarge) {
+            trimmingBlocks().blocks.push_back(lent);
+            return;
+        }
+    }
+    std::free(lent);
 }
 
 } // namespace vantora
