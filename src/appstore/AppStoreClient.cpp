@@ -6,6 +6,7 @@
 #include "model/RateLimiter.h"
 #include "platform/Clock.h"
 #include "platform/NetworkError.h"
+#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -34,7 +35,7 @@ AppStoreClient::~AppStoreClient() {
 }
 
 QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
-                                              CancellationToken token) {
+                                              CancellationToken token, RequestEvents events) {
     HttpRequest request("GET", std::move(url));
     request.headers = std::move(headers);
     request.timeoutSeconds = m_endpoints.requestTimeoutSeconds;
@@ -43,6 +44,16 @@ QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
     request.deadlineSeconds = m_endpoints.requestTimeoutSeconds;
     request.token = std::move(token);
     const QString origin = originOf(request.url);
+    if (events.sent) {
+        events.sent();
+    }
+    bool answered = false;
+    // However the exchange ends, a failure and a cancellation included, the caller hears of it.
+    const ScopeExit told([&events, &answered] {
+        if (events.ended) {
+            events.ended(answered);
+        }
+    });
     HttpResponse response;
     try {
         response = co_await m_http.send(std::move(request));
@@ -61,6 +72,7 @@ QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,
         throw;
     }
     m_unreachableAt.remove(origin);
+    answered = true;
     co_return response;
 }
 

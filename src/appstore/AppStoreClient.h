@@ -15,6 +15,7 @@
 #include "appstore/AppReview.h"
 #include "appstore/AppStoreRecords.h"
 #include "appstore/ITunesAppDetail.h"
+#include "appstore/RequestEvents.h"
 #include "appstore/SearchedApp.h"
 #include "model/SerpEntry.h"
 #include "model/ServiceLocations.h"
@@ -58,9 +59,10 @@ public:
     DiskCache& cache() const { return *m_cache; }
     const AppStoreEndpoints& endpoints() const { return m_endpoints; }
 
-    // One GET; every HTTP status comes back as an answer, transport failures are thrown.
+    // One GET; every HTTP status comes back as an answer, transport failures are thrown. The
+    // events hear when it is sent and how it ends.
     QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers,
-                                          CancellationToken token = {});
+                                          CancellationToken token = {}, RequestEvents events = {});
 
     // How long a service found unreachable counts as such, unless it answers meanwhile.
     static constexpr double unreachablePauseSeconds = 60;
@@ -94,10 +96,12 @@ public:
                                                             int page, ReviewSort sort);
     // Apps of many ids through the day-long "appinfo" cache; never throws.
     QCoro::Task<QHash<QString, ITunesApp>> lookupMany(QStringList ids, QString country);
-    // One store search through the "serp" cache and the search limiter.
+    // One store search through the "serp" cache and the search limiter; the events hear of
+    // each attempt sent to the store.
     QCoro::Task<ITunesResponse> search(QString term, QString country, int limit,
                                                bool refresh, bool saveToCache, int attempts,
-                                               CancellationToken token = {});
+                                               CancellationToken token = {},
+                                               RequestEvents events = {});
     QCoro::Task<QList<SerpEntry>> searchDefault(QString term, QString country, int limit,
                                                         CancellationToken token = {});
     // Searches two at a time; a failed term maps to an empty list. Never throws.
@@ -108,10 +112,12 @@ public:
     // Searches one after another, pooling the apps by how many searches found them.
     QCoro::Task<QList<SearchedApp>>
     appsForSearches(QStringList terms, QString country, int limit, CancellationToken token = {});
-    // The store's search suggestions for a prefix, through the "hints" bucket.
+    // The store's search suggestions for a prefix, through the "hints" bucket; the events hear
+    // of each attempt sent to the service.
     QCoro::Task<QStringList> hints(QString prefix, QString country,
                                            std::optional<double> maxAgeSeconds,
-                                           CancellationToken token = {});
+                                           CancellationToken token = {},
+                                           RequestEvents events = {});
 
 private:
     // The most ids one lookup request carries.

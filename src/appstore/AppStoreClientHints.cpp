@@ -58,7 +58,7 @@ QStringList suggestionsOf(const QVariant& root) {
 
 QCoro::Task<QStringList> AppStoreClient::hints(QString prefix, QString country,
                                                std::optional<double> maxAgeSeconds,
-                                               CancellationToken token) {
+                                               CancellationToken token, RequestEvents events) {
     const std::optional<QString> storeFrontId =
         isStorefrontCode(country) ? storefrontForCode(country).storeFrontId() : std::nullopt;
     if (!storeFrontId) {
@@ -82,7 +82,7 @@ QCoro::Task<QStringList> AppStoreClient::hints(QString prefix, QString country,
     const HttpHeaders headers{{"X-Apple-Store-Front", (*storeFrontId + "-1,29").toUtf8()}};
     for (int attempt = 1; attempt <= kHintAttempts; ++attempt) {
         co_await m_hintsLimiter->acquire(token);
-        const HttpResponse response = co_await get(url, headers, token);
+        const HttpResponse response = co_await get(url, headers, token, events);
         if (isThrottledStatus(response.status)) {
             m_hintsLimiter->penalize(kHintPenaltyStepSeconds * attempt);
             if (attempt == kHintAttempts) {

@@ -38,7 +38,7 @@ SerpEntry serpEntry(const ITunesApp& app) {
 
 QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country, int limit,
                                                    bool refresh, bool saveToCache, int attempts,
-                                                   CancellationToken token) {
+                                                   CancellationToken token, RequestEvents events) {
     if (!isStorefrontCode(country)) {
         co_return ITunesResponse{0, {}};
     }
@@ -66,7 +66,7 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
         co_await m_limiter->acquire(token);
         QString failure;
         try {
-            const HttpResponse response = co_await get(url, {}, token);
+            const HttpResponse response = co_await get(url, {}, token, events);
             if (response.status == 200) {
                 rememberedStatus = 200;
                 DecodedAnswer decoded = co_await DecodedAnswer::away(response.body);

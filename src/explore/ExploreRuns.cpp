@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "appstore/AppStoreClient.h"
-#include "appstore/AppStoreError.h"
 #include "appstore/StoreAppCompetitor.h"
 #include "explore/ExploreError.h"
 #include "explore/ExploreMining.h"
@@ -13,6 +12,7 @@
 #include "explore/ExploreWords.h"
 #include "explore/ServiceWatch.h"
 #include "plan/TextRules.h"
+#include "platform/Error.h"
 #include "platform/Clock.h"
 #include "platform/TextForms.h"
 #include "platform/ConcurrentMap.h"
@@ -61,36 +61,18 @@ QCoro::Task<CompetitorApp> lookUp(QString appId, QString storefront, AppStoreCli
 
 // Not a coroutine itself, so the client's task holds its own copies of the texts.
 QCoro::Task<QStringList> suggestionsFor(AppStoreClient* client, const QString& prompt,
-                                        const QString& storefront, const CancellationToken& token) {
-    return client->hints(prompt, storefront, std::nullopt, token);
+                                        const QString& storefront, const ServiceWatch& watch) {
+    return client->hints(prompt, storefront, std::nullopt, watch.token(), watch.requestEvents());
 }
 
-// Tells the watch how a request to its service ended: a status is an answer too.
-void noteFailure(ServiceWatch& watch, const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AppStoreError& error) {
-        if (error.kind() == AppStoreError::Kind::Http ||
-            error.kind() == AppStoreError::Kind::Throttled) {
-            watch.heard();
-        } else {
-            watch.failed();
-        }
-    } catch (...) {
-        watch.failed();
-    }
-}
-
-// One prompt's suggestions, with what its end says of the service told to the watch.
+// One prompt's suggestions; the client tells the watch of each request, and a failure is
+// told to it here.
 QCoro::Task<QStringList> watchedSuggestions(AppStoreClient* client, QString prompt,
                                             QString storefront, ServiceWatch* watch) {
     try {
-        QStringList suggestions =
-            co_await suggestionsFor(client, prompt, storefront, watch->token());
-        watch->heard();
-        co_return suggestions;
+        co_return co_await suggestionsFor(client, prompt, storefront, *watch);
     } catch (...) {
-        noteFailure(*watch, std::current_exception());
+        watch->failed();
         throw;
     }
 }
@@ -185,16 +167,14 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
     // Requests the store answered, searches and autocomplete alike: with none, nothing the run
     // finds says anything about the niche, so it fails rather than pass for an empty niche.
     int answered = 0;
-    int searched = 0;
     ServiceWatch store(*client, client->endpoints().storeBaseUrl, token, waitSeconds);
     for (qsizetype i = 0; i < seeds.size(); ++i) {
         FoundSearch entry{seeds[i], searchWeight(i, seeds[i]), {}};
         try {
-            const ITunesResponse answer = co_await client->search(
-                seeds[i], storefront, kSearchLimit, false, true, kAttempts, store.token());
-            store.heard();
+            const ITunesResponse answer =
+                co_await client->search(seeds[i], storefront, kSearchLimit, false, true,
+                                        kAttempts, store.token(), store.requestEvents());
             ++answered;
-            ++searched;
             for (const ITunesApp& app : answer.results) {
                 entry.results.append(competitorFromStoreApp(app));
             }
@@ -204,7 +184,7 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
             }
         } catch (const Error&) {
             // A failed search costs only its own results; the client has already retried.
-            noteFailure(store, std::current_exception());
+            store.failed();
         }
         // A store out of reach finds no apps: the run fails rather than report none found.
         if (store.gaveUp()) {
@@ -224,11 +204,8 @@ QCoro::Task<ExploreResults> runNiche(ExploreSeed seed, QString storefront, AppSt
             apps.prepend(*seedApp);
         }
     }
-    // Searches that all failed found nothing to count.
-    if (searched > 0 || seedApp) {
-        report(progress,
-               QStringLiteral("Found %1 apps ranking for those searches").arg(apps.size()));
-    }
+    // Also when every search failed: the count then says that the store gave nothing.
+    report(progress, QStringLiteral("Found %1 apps ranking for those searches").arg(apps.size()));
     apps = apps.mid(0, kKeptApps);
 
     const QStringList prompts = expandHints(seeds, broad, kNicheHintLimit);
@@ -312,9 +289,9 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
         const ExploreResults::Search& candidate = candidates[i];
         token.throwIfCancelled();
         try {
-            const ITunesResponse answer = co_await client->search(
-                candidate.text, storefront, kRankDepth, true, false, kAttempts, store.token());
-            store.heard();
+            const ITunesResponse answer =
+                co_await client->search(candidate.text, storefront, kRankDepth, true, false,
+                                        kAttempts, store.token(), store.requestEvents());
             ++checked;
             failuresInRow = 0;
             if (onTop) {
@@ -342,7 +319,7 @@ QCoro::Task<ExploreResults> runRankedFor(QString appId, QString storefront,
             }
         } catch (const Error&) {
             token.throwIfCancelled();
-            noteFailure(store, std::current_exception());
+            store.failed();
             if (++failuresInRow >= kFailuresToStop) {
                 break;
             }

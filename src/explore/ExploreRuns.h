@@ -17,8 +17,9 @@ class AppStoreClient;
 
 namespace Explore {
 
-// How long a run waits on an App Store service that answers nothing before it takes the
-// service as out of reach, as the other reads of the store do.
+// How long a run waits on an App Store service that answers nothing of what was sent to it
+// before it takes the service as out of reach, as the other reads of the store do; a wait for a
+// turn of the client's limiter is not counted.
 inline constexpr double serviceWaitSeconds = 30;
 
 // "Apps like it": searches the store for the seed's base prompts, keeps the first 12 apps

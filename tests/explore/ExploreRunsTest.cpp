@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 #include "explore/ExploreError.h"
 #include "explore/ExploreRuns.h"
@@ -46,6 +48,28 @@ QList<StoreApp> numbered(const QList<qint64>& ids) {
         apps.append({id, QStringLiteral("App %1").arg(id), {}});
     }
     return apps;
+}
+
+// Runs a task on virtual time that stands still from the first wait on the clock until that
+// many seconds have passed on the wall clock too, and then moves as runVirtual moves it: a wait
+// for the search limiter that lasts past a silence counted on either clock.
+template<typename T>
+T runVirtualHeldAtFirstWait(ManualClock& clock, QCoro::Task<T> task, double heldSeconds) {
+    QElapsedTimer held;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&clock, &held, heldSeconds] {
+        if (clock.pendingTimers() == 0) {
+            return;
+        }
+        if (!held.isValid()) {
+            held.start();
+        } else if (held.elapsed() >= qint64(heldSeconds * 1000)) {
+            clock.advance(1.0);
+        }
+    });
+    ticker.start();
+    return test::runTask(std::move(task));
 }
 
 class ExploreRunsTest : public test::AppStoreClientTest {
@@ -155,6 +179,88 @@ TEST_F(ExploreRunsTest, NicheRunWithTheStoreOutOfReachFailsAtItsSearchesWithoutC
         EXPECT_EQ(messages, QStringList{"Searching the store for apps"});
     }
     EXPECT_EQ(server.requests("GET", "/search").size(), 1);
+}
+
+// Other work (a daily rank check) holds every turn of the client's 15-a-minute search limiter
+// when the run asks the store: the store is only silent once a search was sent to it.
+TEST_F(ExploreRunsTest, AWaitForTheSearchLimiterIsNoSilenceOfTheStore) {
+    remakeClient(15);
+    serveLookup({99, "Rainy: sleep sounds", "Calm rain."});
+    serveSearches({{"sleep sounds", numbered({1, 2, 99})}, {"rainy", numbered({99, 5})}});
+    test::serveSuggestions(server, {{"sleep sounds ", {"sleep sounds for baby"}},
+                                    {"rainy ", {"rainy sleep"}}});
+    // Short enough that the held wait outlasts it on the wall clock too, long enough for an
+    // answer of this machine's fake on a loaded machine.
+    constexpr double silence = 2;
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<ExploreResults>()> run;
+    };
+    const Case cases[] = {
+        {"apps like an app of the store",
+         [this] {
+             return Explore::runNiche(ExploreSeed::parse("99"), "us", client.get(), {}, {},
+                                      silence);
+         }},
+        {"keywords an app ranks for",
+         [this] {
+             return Explore::runRankedFor("99", "us", {}, {}, client.get(), {}, {}, {}, silence);
+         }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        // The minute's turns are taken now, so the run's first search waits about a minute.
+        clock.advance(120);
+        for (int turn = 0; turn < limiter->rpm(); ++turn) {
+            test::runTask(limiter->acquire());
+        }
+        const qsizetype searchesBefore = server.requests("GET", "/search").size();
+
+        try {
+            const ExploreResults results =
+                runVirtualHeldAtFirstWait(clock, entry.run(), silence * 1.5);
+            EXPECT_FALSE(results.searches.isEmpty());
+        } catch (const ExploreError& error) {
+            ADD_FAILURE() << error.what();
+        }
+        EXPECT_GT(server.requests("GET", "/search").size(), searchesBefore);
+    }
+}
+
+TEST_F(ExploreRunsTest, NicheRunCountsTheAppsFoundWhenEverySearchFailed) {
+    struct Case {
+        const char* name;
+        bool autocompleteAnswers;
+    };
+    // Answered suggestions are kept in the cache, so the run that finds none goes first.
+    const Case cases[] = {{"nothing answers", false}, {"autocomplete answers", true}};
+    serveSearches({}, {"white noise", "noise", "white"});
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        reports.clear();
+        if (entry.autocompleteAnswers) {
+            test::serveSuggestions(server, {{"white noise ", {"white noise machine"}}});
+        } else {
+            server.answer("GET", "/hints-host/WebObjects/MZSearchHints.woa/wa/hints",
+                          FakeAnswer::json(500, "{}"));
+        }
+        try {
+            niche(ExploreSeed::parse("white noise"));
+        } catch (const ExploreError&) {
+            // Whether the run finds searches without apps is another test's matter.
+        }
+        QStringList messages;
+        for (const ExploreProgress& report : std::as_const(reports)) {
+            messages.append(report.message);
+        }
+        // Told once, after the last search and before autocomplete is read.
+        const qsizetype found = messages.indexOf("Found 0 apps ranking for those searches");
+        ASSERT_GE(found, 0) << messages.join(u'|').toStdString();
+        EXPECT_EQ(messages.count("Found 0 apps ranking for those searches"), 1);
+        EXPECT_EQ(reports.value(found - 1),
+                  (ExploreProgress{"Searching the store for apps", 3, 3}));
+        EXPECT_EQ(messages.value(found + 1), "Reading App Store autocomplete");
+    }
 }
 
 TEST_F(ExploreRunsTest, SilentAutocompleteLeavesTheRunToTheAppsItFound) {

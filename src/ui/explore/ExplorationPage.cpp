@@ -1,5 +1,7 @@
 #include "ui/explore/ExplorationPage.h"
 
+#include <algorithm>
+
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,13 +30,30 @@ namespace vantora {
 
 namespace {
 
+// Of the exploration's own searches, how many have the figure and how many there are, while the
+// store fills the storefront and some of them still lack it. The store's own count is of the fill
+// under way, which may be another screen's queue of thousands of searches of that storefront.
 template<typename Store>
-std::optional<std::pair<int, int>> explorationPageFilling(const Store& store, const QString& storefront) {
-    const auto entry = store.filling().constFind(storefront.toLower());
-    if (entry == store.filling().cend()) {
+std::optional<std::pair<int, int>> explorationPageProgress(const Store& store,
+                                                           const QString& storefront,
+                                                           const QList<ExploreLine>& lines,
+                                                           bool (*known)(const ExploreLine&)) {
+    if (!store.filling().contains(storefront.toLower())) {
         return std::nullopt;
     }
-    return std::pair<int, int>(entry->first, entry->second);
+    const int done = int(std::count_if(lines.cbegin(), lines.cend(), known));
+    if (done == lines.size()) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>(done, int(lines.size()));
+}
+
+bool explorationPageHasPopularity(const ExploreLine& line) {
+    return line.evidence.has_value();
+}
+
+bool explorationPageHasDifficulty(const ExploreLine& line) {
+    return line.difficulty.has_value();
 }
 
 QWidget* explorationPagePadded(QWidget* inner, int side, int top, int bottom) {
@@ -220,10 +239,20 @@ QList<ExploreLine> ExplorationPage::shownLines() const {
 }
 
 std::optional<QString> ExplorationPage::scoringStatus() const {
+    return scoringProgress(allLines()).status();
+}
+
+std::optional<QString> ExplorationPage::Progress::status() const {
+    return ExploreTexts::scoringStatus(popularity, difficulty);
+}
+
+ExplorationPage::Progress ExplorationPage::scoringProgress(const QList<ExploreLine>& all) const {
     AnalysisSession& analysis = m_context.services.analysis();
-    return ExploreTexts::scoringStatus(
-        explorationPageFilling(analysis.popularity(), m_exploration->storefront()),
-        explorationPageFilling(analysis.searchTops(), m_exploration->storefront()));
+    const QString& storefront = m_exploration->storefront();
+    return {explorationPageProgress(analysis.popularity(), storefront, all,
+                                    explorationPageHasPopularity),
+            explorationPageProgress(analysis.searchTops(), storefront, all,
+                                    explorationPageHasDifficulty)};
 }
 
 void ExplorationPage::setFilter(const QString& filter) {
@@ -285,7 +314,8 @@ void ExplorationPage::refresh() {
     AnalysisSession& analysis = m_context.services.analysis();
 
     m_header->setContent(new ExploreHeader(*m_exploration, m_results, all));
-    m_chart->setState(tier, m_context.window.exploreSelection(), scoringStatus());
+    const Progress progress = scoringProgress(all);
+    m_chart->setState(tier, m_context.window.exploreSelection(), progress.status());
 
     const std::shared_ptr<TrackedApp> compared = comparedApp();
     if (ranked) {
@@ -330,8 +360,7 @@ void ExplorationPage::refresh() {
 
     ExploreTable::State state;
     state.table = ExploreTableModel::State{shown, m_results.rankedFor, comparedName(),
-                                           explorationPageFilling(analysis.popularity(), storefront),
-                                           explorationPageFilling(analysis.searchTops(), storefront)};
+                                           progress.popularity, progress.difficulty};
     for (const ExploreLine& line : all) {
         if (line.kept) {
             state.keptSearches << line.search.text;

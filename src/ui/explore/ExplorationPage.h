@@ -43,7 +43,8 @@ public:
     static std::optional<QString> comparedAppId(const ExploreResults& results, const WindowModel& window);
     std::shared_ptr<TrackedApp> comparedApp() const;
     std::optional<QString> comparedName() const;
-    // The scoring progress the chart shows, none while nothing fills.
+    // The scoring progress the chart shows, of the exploration's own searches; none while
+    // nothing fills them.
     std::optional<QString> scoringStatus() const;
     // What the fill task is started for: the exploration and whether either session runs.
     QString fillIdentity() const;
@@ -55,6 +56,14 @@ signals:
     void sortChanged(const QList<ExploreLine::Sort>& sort);
 
 private:
+    // (done, total) of the exploration's searches in each store, each while it fills them.
+    struct Progress {
+        std::optional<std::pair<int, int>> popularity;
+        std::optional<std::pair<int, int>> difficulty;
+        // The chart's line of it.
+        std::optional<QString> status() const;
+    };
+    Progress scoringProgress(const QList<ExploreLine>& all) const;
     void setTier(int tier);
     // Adds the searches of the set, in results order, to the app's followed searches.
     void followInRankings(const QSet<QString>& texts, std::shared_ptr<TrackedApp> app);

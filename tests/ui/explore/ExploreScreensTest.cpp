@@ -21,6 +21,7 @@
 #include "appstore/SearchTopStore.h"
 #include "explore/ExploreSession.h"
 #include "model/Exploration.h"
+#include "platform/Async.h"
 #include "model/TrackedApp.h"
 #include "tracking/RankTracker.h"
 #include "platform/persistence/ModelContainer.h"
@@ -36,6 +37,7 @@
 #include "app/ArtworkSource.h"
 #include "support/FakeAnswer.h"
 #include "support/FakeHttpServer.h"
+#include "support/Latch.h"
 #include "support/WaitUntil.h"
 #include "ui/kit/AlertSheet.h"
 #include "ui/kit/ContentSlot.h"
@@ -862,6 +864,54 @@ TEST_F(ExploreScreensTest, AppNamesKeepTheirAmpersandInMenusAndButtons) {
         EXPECT_EQ(test::shownTitle(compare->menu()->actions().first()->text()), name);
         compare->menu()->close();
     }
+}
+
+// Another screen's queue of searches of the same storefront is being scored, its requests held,
+// when the page opens: the chart and the cells waiting for figures count the exploration's own
+// searches, those with the figure of all of them.
+TEST_F(ExploreScreensTest, ScoringCountsTheExplorationsOwnSearches) {
+    const auto exploration = save(false);
+    const auto released = std::make_shared<test::Latch>();
+    fake.server.hold("GET", QStringLiteral("/WebObjects/MZSearchHints.woa/wa/hints"), released);
+    fake.server.hold("GET", QStringLiteral("/search"), released);
+    QStringList queued;
+    for (int index = 0; index < 600; ++index) {
+        queued << QStringLiteral("queued search %1").arg(index);
+    }
+    AnalysisSession& analysis = fake.services->analysis();
+    const CancellationToken queueEnds;
+    fireAndForget(analysis.popularity().fill(queued, QStringLiteral("us"), queueEnds));
+    fireAndForget(
+        analysis.searchTops().startJudgedFill(QStringLiteral("us"), queued, false, queueEnds));
+    ASSERT_TRUE(test::waitUntil([&analysis] {
+        return analysis.popularity().filling().value(QStringLiteral("us")).second == 600 &&
+               analysis.searchTops().filling().value(QStringLiteral("us")).second == 600;
+    }));
+
+    ExplorationPage page(fake.context(), exploration, *exploration->results());
+    page.resize(1100, 800);
+    page.show();
+    ASSERT_TRUE(test::waitUntil([&page] { return ShownWhole::of(page); }));
+    QApplication::processEvents();
+
+    const QString status = QStringLiteral("Scoring popularity 3 of 5, difficulty 3 of 5");
+    EXPECT_EQ(page.scoringStatus(), status);
+    EXPECT_TRUE(exploreLabelTexts(page).contains(status))
+        << exploreLabelTexts(page).join(u'|').toStdString();
+    auto* rows = page.findChild<QTableView*>();
+    ASSERT_NE(rows, nullptr);
+    QStringList tips;
+    for (int row = 0; row < rows->model()->rowCount(); ++row) {
+        for (int column = 0; column < rows->model()->columnCount(); ++column) {
+            tips << rows->model()->index(row, column).data(Qt::ToolTipRole).toString();
+        }
+    }
+    EXPECT_EQ(tips.count(QStringLiteral("Checking each search on the App Store, 3 of 5")), 2);
+    EXPECT_EQ(tips.count(QStringLiteral("Looking up the top results of each search, 3 of 5")), 2);
+    test::saveShots(page, QStringLiteral("explore-scoring"));
+
+    queueEnds.cancel();
+    released->countDown();
 }
 
 TEST_F(ExploreScreensTest, FillStartsAgainWhenARunBeginsAndEnds) {
