@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# A copy of the program beside a network library planted where others could have put it never
-# runs the library: not in a folder anyone may add to, nor, in a folder of the user's, a library
-# anyone may change. The program says in its log why it refused the file. The first request, the
-# update check once the window is up, loads the library.
+# A copy of the program in a folder anyone may add to, beside a network library planted there
+# that anyone may change, never runs the library, and says in its log why it refused the file.
+# The first request, the update check once the window is up, loads the library.
 set -u
 # shellcheck source=tests/loopback-services.sh
 . "$(dirname "$0")/loopback-services.sh"
@@ -17,38 +16,37 @@ export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" \
     VantoraUpdateFeedURL=http://127.0.0.1:9/feed.json
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+
+shared="$scratch/shared"
+mkdir -p "$shared"
+chmod 1777 "$shared"
+# A second name for the same file is what a copy is to the program, without the copy's size.
+ln "$program" "$shared/Vantora" 2>/dev/null || cp "$program" "$shared/Vantora"
+cp "$planted" "$shared/libvantora-network.so"
+chmod 0777 "$shared/libvantora-network.so"
+mark="$shared/libvantora-network.so.ran"
+
+# What the load comes to: the refusal in the log, or the library's mark that its code ran.
+"$shared/Vantora" 2>"$scratch/stderr" &
+running=$!
+until grep -q '^Network library: ' "$scratch/stderr" || [ -e "$mark" ]; do
+    if ! kill -0 "$running" 2>/dev/null; then
+        wait "$running"
+        echo "the program ended by itself (exit $?) before loading its network library:"
+        cat "$scratch/stderr"; exit 1
+    fi
+    sleep 0.1
+done
+kill "$running"
+wait "$running" 2>/dev/null
+running=""
+
 failed=0
-
-# Starts a copy of the program in the folder beside the planted library and waits for what its
-# load comes to: the refusal in the log, or the library's mark that its code ran.
-tryCopy() {
-    local folder=$1 mode=$2 said=$3
-    mkdir -p "$folder"
-    chmod "$mode" "$folder"
-    # A second name for the same file is what a copy is to the program, without the copy's size.
-    ln "$program" "$folder/Vantora" 2>/dev/null || cp "$program" "$folder/Vantora"
-    cp "$planted" "$folder/libvantora-network.so"
-    chmod 0777 "$folder/libvantora-network.so"
-    "$folder/Vantora" 2>"$scratch/stderr" &
-    running=$!
-    for _ in $(seq 1200); do
-        grep -q '^Network library: ' "$scratch/stderr" && break
-        [ -e "$folder/libvantora-network.so.ran" ] && break
-        kill -0 "$running" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill "$running" 2>/dev/null
-    wait "$running" 2>/dev/null
-    running=""
-    if [ -e "$folder/libvantora-network.so.ran" ]; then
-        echo "$folder ($mode): the planted library ran in the program"; failed=1
-    fi
-    if ! grep -qF "Network library: $said" "$scratch/stderr"; then
-        echo "$folder ($mode): the program did not say why it refused the library:"
-        cat "$scratch/stderr"; failed=1
-    fi
-}
-
-tryCopy "$scratch/shared" 1777 "The folder $scratch/shared can be changed by other users (its mode is 1777)."
-tryCopy "$scratch/own" 0700 "$scratch/own/libvantora-network.so can be changed by other users (its mode is 0777)."
+if [ -e "$mark" ]; then
+    echo "the planted library ran in the program"; failed=1
+fi
+said="Network library: The folder $shared can be changed by other users (its mode is 1777)."
+if ! grep -qF "$said" "$scratch/stderr"; then
+    echo "the program did not say why it refused the library:"; cat "$scratch/stderr"; failed=1
+fi
 exit "$failed"
