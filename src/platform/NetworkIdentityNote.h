@@ -42,9 +42,9 @@ struct NetworkIdentityNote {
 // GCC's sanitizer never pads a variable placed in a section of its own.
 #define VANTORA_NOTE_UNGUARDED
 #endif
+// Aligned to four bytes as notes are: a compiler would align an object of its size further, and
+// readers would take the larger alignment for the notes' own.
 #define VANTORA_NETWORK_IDENTITY_NOTE(identity)                                                    \
-    [[gnu::used, gnu::section(".note.vantora")]] VANTORA_NOTE_UNGUARDED constinit const ::         \
-        vantora::NetworkIdentityNote<sizeof(identity)>                                             \
-            vantoraNetworkIdentityNote {                                                           \
-        identity                                                                                   \
-    }
+    [[gnu::used, gnu::section(".note.vantora"), gnu::aligned(4)]] VANTORA_NOTE_UNGUARDED           \
+    constinit const ::vantora::NetworkIdentityNote<sizeof(identity)> vantoraNetworkIdentityNote{   \
+        identity}
