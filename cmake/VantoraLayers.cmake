@@ -86,9 +86,10 @@ set_target_properties(vantora_network PROPERTIES POSITION_INDEPENDENT_CODE ON
 vantora_warnings(vantora_network)
 # The two sides are built with one identity: a hash of the headers their calls cross and of how
 # they were compiled. A change to any of those headers configures the build again, so the hash
-# follows it, and a program refuses a library of another identity before calling it.
-set(network_interface NetworkLibrary.h WireClient.h WireOutcome.h WireRequest.h WireStop.h
-    NetworkError.h)
+# follows it, and a program refuses a library of another identity, read from the file's note,
+# before loading it.
+set(network_interface NetworkLibrary.h NetworkIdentityNote.h WireClient.h WireOutcome.h
+    WireRequest.h WireStop.h NetworkError.h)
 list(TRANSFORM network_interface PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${network_interface})
 set(network_identity "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_BUILD_TYPE} sanitize=${VANTORA_SANITIZE}")
@@ -98,8 +99,8 @@ foreach(header IN LISTS network_interface)
 endforeach()
 string(SHA256 network_identity "${network_identity}")
 string(SUBSTRING ${network_identity} 0 32 network_identity)
-# The program also knows the folder its library is built into, where a copy of the executable
-# elsewhere finds it.
+# The program also knows the folder its library is built into, where a program of the build in
+# a folder inside it (a benchmark) finds it.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/NetworkLibrary.cpp PROPERTIES
     SKIP_PRECOMPILE_HEADERS ON
     COMPILE_DEFINITIONS "VANTORA_NETWORK_IDENTITY=\"${network_identity}\";VANTORA_NETWORK_BUILD_FOLDER=\"${CMAKE_BINARY_DIR}\"")

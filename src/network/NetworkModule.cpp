@@ -1,13 +1,12 @@
-// The two exports of the network library as the program loads it; nothing else of it is exported.
+// The network library as the program loads it: its build's identity, in a note the program reads
+// from the file before loading it, and its one export.
 
 #include <cstring>
 
 #include "network/QtNetworkLibrary.h"
+#include "platform/NetworkIdentityNote.h"
 
-// The build's identity, which the program compares with its own before calling the entry.
-extern "C" __attribute__((visibility("default"))) const char* vantora_network_identity() {
-    return VANTORA_NETWORK_IDENTITY;
-}
+VANTORA_NETWORK_IDENTITY_NOTE(VANTORA_NETWORK_IDENTITY);
 
 extern "C" __attribute__((visibility("default"))) vantora::NetworkLibrary*
 vantora_network_library(const char* identity, const vantora::NetworkHost& host) {

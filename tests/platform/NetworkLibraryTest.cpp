@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +32,64 @@ namespace vantora {
 namespace {
 
 using namespace std::chrono_literals;
+
+int chmodPath(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// A scratch folder of the user's alone, where libraries are planted where the program would look
+// for its network library: each in a folder of its own (0700), as a file of the user's (0755).
+class Planting {
+public:
+    QString folder(const QString& name) {
+        const QString path = m_root.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+        EXPECT_EQ(chmodPath(path, 0700), 0);
+        return path;
+    }
+    // Where the program would look for its library in the named folder.
+    QString at(const QString& name = QStringLiteral("beside")) {
+        return folder(name) + QLatin1Char('/') + NetworkLibrary::fileName;
+    }
+    // The library copied into the named folder as the program's network library.
+    QString plant(const QString& library, const QString& name = QStringLiteral("beside")) {
+        const QString path = at(name);
+        EXPECT_TRUE(QFile::copy(library, path)) << path.toStdString();
+        EXPECT_EQ(chmodPath(path, 0755), 0);
+        return path;
+    }
+    // Whether any planted library's code ran: its mark is left beside it.
+    bool anyRan() const {
+        QDirIterator files(m_root.path(), {QStringLiteral("*.ran")}, QDir::Files | QDir::System,
+                           QDirIterator::Subdirectories);
+        return files.hasNext();
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+// What a planted file's row does to it, and the loader's answer it expects.
+struct PlantedCase {
+    const char* name;
+    // Plants the file; gives the path the loader is pointed at.
+    std::function<QString(Planting&)> plant;
+    QString why;
+    bool ran = false;
+};
+
+// Each row's file is refused with its why, and its code runs only where the row says.
+void expectRefused(const std::vector<PlantedCase>& cases) {
+    for (const PlantedCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Planting planting;
+        const QString path = row.plant(planting);
+        QString why;
+        EXPECT_EQ(NetworkLibrary::load(path, &why), nullptr);
+        EXPECT_TRUE(why.contains(row.why)) << why.toStdString();
+        EXPECT_EQ(planting.anyRan(), row.ran);
+    }
+}
 
 // The library as the build puts it beside the program, loaded as the program loads it.
 TEST(NetworkLibraryTest, TheBuiltFileLoadsAndCarriesAnExchange) {
@@ -51,30 +113,138 @@ TEST(NetworkLibraryTest, TheBuiltFileLoadsAndCarriesAnExchange) {
 }
 
 // A file that is missing, a library that is not the network library, or the network library of
-// another build, is refused with why before any of its calls is made.
+// another build, is refused with why before any of its code runs.
 TEST(NetworkLibraryTest, AMissingForeignOrOtherBuildsFileIsRefusedWithWhy) {
     Dl_info qtCore{};
     ASSERT_NE(::dladdr(reinterpret_cast<void*>(&qVersion), &qtCore), 0);
-    const struct {
-        QString path;
-        QString why;
-    } cases[] = {
-        {QStringLiteral("/nonexistent/libvantora-network.so"), QStringLiteral("No such file")},
-        {QString::fromLocal8Bit(qtCore.dli_fname), QStringLiteral("is not Vantora's network library")},
-        {QStringLiteral(VANTORA_OTHER_BUILD_NETWORK_LIBRARY),
-         QStringLiteral("comes from another build of Vantora (built as another-build, this "
-                        "program as %1)").arg(QLatin1String(NetworkLibrary::identity()))},
+    const QString otherBuild = QStringLiteral("comes from another build of Vantora (built as "
+                                              "another-build, this program as %1)")
+                                   .arg(QLatin1String(NetworkLibrary::identity()));
+    const auto at = [](const QString& path) { return [path](Planting&) { return path; }; };
+    expectRefused({
+        {"missing", at(QStringLiteral("/nonexistent/libvantora-network.so")),
+         QStringLiteral("No such file")},
+        {"another library",
+         at(QFileInfo(QString::fromLocal8Bit(qtCore.dli_fname)).canonicalFilePath()),
+         QStringLiteral("is not Vantora's network library")},
+        {"the network library of another build",
+         at(QStringLiteral(VANTORA_OTHER_BUILD_NETWORK_LIBRARY)), otherBuild},
+        {"a library of another build",
+         [](Planting& planting) {
+             return planting.plant(QStringLiteral(VANTORA_PLANTED_OTHER_BUILD_NETWORK_LIBRARY));
+         },
+         otherBuild},
+    });
+}
+
+// A library is loaded only from a file that no one but the user (or root) can have put where the
+// program looks or changed: a file that others may write to, a link, something other than a
+// regular file, or a folder that others may write to or that is a link, is refused with why
+// before any of its code runs. A file of this build's identity in a folder of the user's runs.
+TEST(NetworkLibraryTest, APlantedFileRunsOnlyWhenNoOneElseCanHavePutItThere) {
+    const QString planted = QStringLiteral(VANTORA_PLANTED_NETWORK_LIBRARY);
+    const auto withMode = [planted](mode_t mode) {
+        return [planted, mode](Planting& planting) {
+            const QString path = planting.plant(planted);
+            EXPECT_EQ(chmodPath(path, mode), 0);
+            return path;
+        };
     };
-    for (const auto& file : cases) {
-        QString why;
-        EXPECT_EQ(NetworkLibrary::load(file.path, &why), nullptr) << file.path.toStdString();
-        EXPECT_TRUE(why.contains(file.why)) << why.toStdString();
+    const auto inFolderOfMode = [planted](mode_t mode) {
+        return [planted, mode](Planting& planting) {
+            const QString path = planting.plant(planted);
+            EXPECT_EQ(chmodPath(QFileInfo(path).absolutePath(), mode), 0);
+            return path;
+        };
+    };
+    std::optional<int> heldPipe;
+    const ScopeExit closePipe([&heldPipe] {
+        if (heldPipe) {
+            ::close(*heldPipe);
+        }
+    });
+    expectRefused({
+        {"a file of the user's", [planted](Planting& planting) { return planting.plant(planted); },
+         QStringLiteral("is not Vantora's network library"), true},
+        {"a file everyone can change", withMode(0777),
+         QStringLiteral("can be changed by other users (its mode is 0777)")},
+        {"a file everyone can write to", withMode(0666),
+         QStringLiteral("can be changed by other users (its mode is 0666)")},
+        {"a file its group can change", withMode(0775),
+         QStringLiteral("can be changed by other users (its mode is 0775)")},
+        {"a link to a file of the user's",
+         [planted](Planting& planting) {
+             const QString target = planting.plant(planted, QStringLiteral("elsewhere"));
+             const QString path = planting.at();
+             EXPECT_TRUE(QFile::link(target, path));
+             return path;
+         },
+         QStringLiteral("libvantora-network.so is a link.")},
+        // A writer holds the pipe open with more than a library's header in it, so that a
+        // loader that read it would not wait.
+        {"a pipe",
+         [&heldPipe](Planting& planting) {
+             const QString path = planting.at();
+             const QByteArray name = QFile::encodeName(path);
+             EXPECT_EQ(::mkfifo(name.constData(), 0600), 0);
+             heldPipe = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+             const QByteArray bytes(4096, 'x');
+             EXPECT_EQ(::write(*heldPipe, bytes.constData(), size_t(bytes.size())),
+                       ssize_t(bytes.size()));
+             return path;
+         },
+         QStringLiteral("libvantora-network.so is not a regular file.")},
+        {"a folder everyone can change", inFolderOfMode(0777),
+         QStringLiteral("/beside can be changed by other users (its mode is 0777)")},
+        {"a folder everyone can add to, but not take from", inFolderOfMode(01777),
+         QStringLiteral("/beside can be changed by other users (its mode is 1777)")},
+        {"a folder its group can change", inFolderOfMode(0770),
+         QStringLiteral("/beside can be changed by other users (its mode is 0770)")},
+        {"a folder that is a link to a folder of the user's",
+         [planted](Planting& planting) {
+             const QString path = planting.plant(planted);
+             const QString link = QFileInfo(path).absolutePath() + QStringLiteral("-link");
+             EXPECT_TRUE(QFile::link(QFileInfo(path).absolutePath(), link));
+             return link + "/" + NetworkLibrary::fileName;
+         },
+         QStringLiteral("/beside-link is a link.")},
+    });
+}
+
+// A file or folder of another user's is refused likewise, even where no one else may change it.
+TEST(NetworkLibraryTest, APlantedFileOfAnotherUsersNeverRuns) {
+    const uid_t another = ::geteuid() == 65534 ? 65533 : 65534;
+    {
+        QTemporaryDir scratch;
+        const QByteArray probe = QFile::encodeName(scratch.filePath(QStringLiteral("probe")));
+        QFile file(QFile::decodeName(probe));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (::chown(probe.constData(), another, gid_t(-1)) != 0) {
+            GTEST_SKIP() << "a file's owner can be changed only by root or with CAP_CHOWN";
+        }
     }
+    const QString planted = QStringLiteral(VANTORA_PLANTED_NETWORK_LIBRARY);
+    const auto owned = [planted, another](bool folder) {
+        return [planted, another, folder](Planting& planting) {
+            const QString path = planting.plant(planted);
+            const QString owned = folder ? QFileInfo(path).absolutePath() : path;
+            EXPECT_EQ(::chown(QFile::encodeName(owned).constData(), another, gid_t(-1)), 0);
+            return path;
+        };
+    };
+    expectRefused({
+        {"a file of another user's", owned(false),
+         QStringLiteral("libvantora-network.so belongs to another user (")},
+        {"a folder of another user's", owned(true),
+         QStringLiteral("/beside belongs to another user (")},
+    });
 }
 
 // The library is looked for beside the executable, found through the system's link to it or,
-// without /proc, through the name it was started under; then in the folder it was built in.
-TEST(NetworkLibraryTest, IsLookedForBesideTheProgramThenInItsBuildFolder) {
+// without /proc, through the name it was started under; a program of the build in a folder
+// inside the build's also looks in the build's folder, and no other program does.
+TEST(NetworkLibraryTest, IsLookedForBesideTheProgramAndInItsBuildFolderOnlyFromWithin) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("bin"));
     const QString program = dir.filePath("bin/Vantora");
@@ -83,7 +253,16 @@ TEST(NetworkLibraryTest, IsLookedForBesideTheProgramThenInItsBuildFolder) {
     file.close();
     ASSERT_TRUE(QFile::link(program, dir.filePath("vantora")));
     const QString beside = dir.filePath("bin/libvantora-network.so");
-    const QString built = QStringLiteral(VANTORA_NETWORK_LIBRARY);
+    const QString buildFolder =
+        QFileInfo(QFileInfo(QStringLiteral(VANTORA_NETWORK_LIBRARY)).absolutePath())
+            .canonicalFilePath();
+    const QString built = buildFolder + QStringLiteral("/libvantora-network.so");
+    // The system's link to a program in a folder, which need not be there.
+    const auto linkTo = [&dir](const QString& folder) {
+        const QString link = dir.filePath(QStringLiteral("exe-%1").arg(qHash(folder)));
+        EXPECT_TRUE(QFile::link(folder + QStringLiteral("/Vantora"), link));
+        return link;
+    };
     const QString noLink = dir.filePath("no-proc/self/exe");
     const struct {
         const char* name;
@@ -92,14 +271,21 @@ TEST(NetworkLibraryTest, IsLookedForBesideTheProgramThenInItsBuildFolder) {
         QStringList files;
         QString why;
     } cases[] = {
-        {"the system's link", dir.filePath("vantora"), QString(), {beside, built}, QString()},
-        {"no /proc, started through a link", noLink, dir.filePath("vantora"), {beside, built},
+        {"the system's link", dir.filePath("vantora"), QString(), {beside}, QString()},
+        {"no /proc, started through a link", noLink, dir.filePath("vantora"), {beside},
          QString()},
-        {"no /proc, started as the program", noLink, program, {beside, built}, QString()},
-        {"no /proc, nothing to go by", noLink, QString(), {built},
+        {"no /proc, started as the program", noLink, program, {beside}, QString()},
+        {"no /proc, nothing to go by", noLink, QString(), {},
          QStringLiteral("Vantora couldn't find the folder it runs from")},
-        {"no /proc, a name that leads nowhere", noLink, dir.filePath("gone"), {built},
+        {"no /proc, a name that leads nowhere", noLink, dir.filePath("gone"), {},
          QStringLiteral("started as \"%1\"").arg(dir.filePath("gone"))},
+        {"in the build's folder", linkTo(buildFolder), QString(), {built}, QString()},
+        {"in a folder inside the build's", linkTo(buildFolder + QStringLiteral("/bench")),
+         QString(), {buildFolder + QStringLiteral("/bench/libvantora-network.so"), built},
+         QString()},
+        {"in a folder beside the build's that begins with its name",
+         linkTo(buildFolder + QStringLiteral("-copy")), QString(),
+         {buildFolder + QStringLiteral("-copy/libvantora-network.so")}, QString()},
     };
     for (const auto& start : cases) {
         SCOPED_TRACE(start.name);
@@ -110,9 +296,10 @@ TEST(NetworkLibraryTest, IsLookedForBesideTheProgramThenInItsBuildFolder) {
     }
 }
 
-// A copy of the executable has no library beside it: it loads its build's; and where no file
-// can be loaded, a request fails at once with the loader's reason.
-TEST(NetworkLibraryTest, ACopyLoadsItsBuildsLibraryAndNoLibraryFailsWithWhy) {
+// A copy of the executable elsewhere loads only a library beside it, never its build's: whoever
+// can write where the build's folder was would choose its code. Where no file can be loaded, a
+// request fails at once with the loader's reason.
+TEST(NetworkLibraryTest, ACopyElsewhereLoadsNoLibraryButTheOneBesideIt) {
     const ScopeExit restore([] {
         NetworkLibrary::lookAt({});
         useLinkedNetwork();
@@ -125,6 +312,17 @@ TEST(NetworkLibraryTest, ACopyLoadsItsBuildsLibraryAndNoLibraryFailsWithWhy) {
     QString why;
     NetworkLibrary::lookAt(NetworkLibrary::places(dir.filePath("no-proc"), copy, &why));
     NetworkLibrary::use(nullptr);
+    EXPECT_EQ(NetworkLibrary::current(&why), nullptr);
+    EXPECT_TRUE(why.startsWith(QStringLiteral("libvantora-network.so not found at %1: a copy of "
+                                              "Vantora needs the library of its build beside it.")
+                                   .arg(dir.filePath("libvantora-network.so"))))
+        << why.toStdString();
+
+    // With its build's library copied beside it, in a folder of the user's, it loads.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTORA_NETWORK_LIBRARY),
+                            dir.filePath("libvantora-network.so")));
+    ASSERT_EQ(chmodPath(dir.filePath("libvantora-network.so"), 0755), 0);
+    NetworkLibrary::lookAt(NetworkLibrary::places(dir.filePath("no-proc"), copy, &why));
     EXPECT_NE(NetworkLibrary::current(&why), nullptr) << why.toStdString();
 
     // A library of another build is refused, not passed over for a later file.
@@ -144,20 +342,22 @@ TEST(NetworkLibraryTest, ACopyLoadsItsBuildsLibraryAndNoLibraryFailsWithWhy) {
 }
 
 // The first request loads the library on a worker: the thread that asked goes on turning its
-// loop while the file is read, and a second client's request made meanwhile does not wait for the
-// load on that thread either. The file here is a pipe, opened by the loader before the writer can
-// open it; the writer then waits for the loop to turn past the second request before it ends the
-// file, unfinished. A loader on the asking thread, or a wait for it there, would keep the loop
-// from turning until the writer gave up waiting.
+// loop while the library loads, and a second client's request made meanwhile does not wait for
+// the load on that thread either. The library here is one whose loading reads a pipe, opened by
+// it before the writer can open it; the writer then waits for the loop to turn past the second
+// request before it ends the pipe, and the library, which the program cannot use, is refused. A
+// loader on the asking thread, or a wait for it there, would keep the loop from turning until the
+// writer gave up waiting.
 TEST(NetworkLibraryTest, RequestsMadeWhileTheLibraryLoadsLeaveTheirThreadGoingOn) {
     const ScopeExit restore([] {
         NetworkLibrary::lookAt({});
         useLinkedNetwork();
     });
-    QTemporaryDir dir;
-    const QByteArray pipe = QFile::encodeName(dir.filePath("libvantora-network.so"));
+    Planting planting;
+    const QString library = planting.plant(QStringLiteral(VANTORA_PLANTED_NETWORK_LIBRARY));
+    const QByteArray pipe = QFile::encodeName(library + QStringLiteral(".hold"));
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    NetworkLibrary::lookAt({QFile::decodeName(pipe)});
+    NetworkLibrary::lookAt({library});
     NetworkLibrary::use(nullptr);
 
     std::atomic<bool> loading{false};
