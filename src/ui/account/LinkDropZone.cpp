@@ -6,6 +6,7 @@
 
 #include "ui/kit/SymbolGlyph.h"
 #include "account/OnboardingRules.h"
+#include "ui/kit/CopyDrop.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitPaint.h"
 #include "ui/kit/Palette.h"
@@ -38,9 +39,8 @@ void LinkDropZone::setTargeted(bool targeted) {
 }
 
 void LinkDropZone::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
+    if (event->mimeData()->hasUrls() && acceptAsCopy(*event)) {
         setTargeted(true);
-        event->acceptProposedAction();
     }
 }
 
@@ -50,9 +50,8 @@ void LinkDropZone::dragLeaveEvent(QDragLeaveEvent*) {
 
 void LinkDropZone::dropEvent(QDropEvent* event) {
     setTargeted(false);
-    if (take(event->mimeData()->urls())) {
-        event->acceptProposedAction();
-    } else {
+    // A source that would only give the link up is refused before anything is taken.
+    if (acceptAsCopy(*event) && !take(event->mimeData()->urls())) {
         event->ignore();
     }
 }

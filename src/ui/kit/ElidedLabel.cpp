@@ -26,18 +26,6 @@ qreal elidedLabelWidth(const QFont& font, const QString& text) {
     return width;
 }
 
-// A one-line label's heights, as the label asks for them and at least: they depend on the
-// font, the line shown and the space round it, and asking the label shapes the line again.
-struct ElidedLabelHeights {
-    int hint = 0;
-    int minimum = 0;
-};
-
-QCache<QString, ElidedLabelHeights>& elidedLabelHeights() {
-    static QCache<QString, ElidedLabelHeights> heights(4096);
-    return heights;
-}
-
 } // namespace
 
 ElidedLabel::ElidedLabel(TextStyle style, DynamicColor colour, QWidget* parent)
@@ -65,33 +53,19 @@ qreal ElidedLabel::fullWidth() const {
     return *m_fullWidth;
 }
 
-ElidedLabel::Heights ElidedLabel::heights() const {
-    const QMargins around = contentsMargins();
-    const QString key = font().key() + QChar(u'\x1f') +
-                        QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-                            .arg(frameWidth())
-                            .arg(around.top())
-                            .arg(around.bottom())
-                            .arg(around.left() + around.right())
-                            .arg(margin())
-                            .arg(indent())
-                            .arg(int(alignment()))
-                            .arg(minimumHeight()) +
-                        QChar(u'\x1f') + text();
-    if (const ElidedLabelHeights* known = elidedLabelHeights().object(key)) {
-        return {known->hint, known->minimum};
-    }
-    const Heights measured{KitLabel::sizeHint().height(), KitLabel::minimumSizeHint().height()};
-    elidedLabelHeights().insert(key, new ElidedLabelHeights{measured.hint, measured.minimum});
-    return measured;
+int ElidedLabel::lineHeight() const {
+    // Polished first, as the label's own hints are: the style may give it its font.
+    ensurePolished();
+    // One line is as tall at any width; a label measures its hint with no width at all.
+    return heightForWidth(-1);
 }
 
 QSize ElidedLabel::sizeHint() const {
-    return {static_cast<int>(std::ceil(fullWidth())) + 1, heights().hint};
+    return {static_cast<int>(std::ceil(fullWidth())) + 1, lineHeight()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {0, heights().minimum};
+    return {0, lineHeight()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {

@@ -27,13 +27,9 @@ private:
     void elide();
     // The whole text's width in the label's font, measured once until either changes.
     qreal fullWidth() const;
-    struct Heights {
-        int hint;
-        int minimum;
-    };
-    // The heights the label asks for with the line it shows, shared by every label that shows
-    // the same line in the same font and space.
-    Heights heights() const;
+    // The height of the line it shows, both its hint's and its least: one line is measured once
+    // for every label that shows it in the same look (LabelHeights).
+    int lineHeight() const;
 
     QString m_fullText;
     mutable std::optional<qreal> m_fullWidth;

@@ -77,26 +77,13 @@ void KitLabel::setHeading(bool heading) {
 }
 
 int KitLabel::heightForWidth(int width) const {
-    Shape now{text(), font(), contentsMargins(), margin(), indent(), wordWrap(), alignment()};
-    if (!(now == m_measured)) {
-        m_measured = std::move(now);
-        m_heightCount = 0;
+    LabelHeights::Look look = LabelHeights::Look::of(*this);
+    if (m_heights == nullptr || !(look == m_look) || text() != m_lookText) {
+        m_heights = LabelHeights::of(look, text());
+        m_look = std::move(look);
+        m_lookText = text();
     }
-    // The latest asked first: a layout pass asks at the width the label has and at widths of
-    // its hint, which may be new on every pass, and those must not push the first out.
-    const auto begin = m_heights.begin();
-    const auto end = begin + m_heightCount;
-    const auto found =
-        std::find_if(begin, end, [width](const std::pair<int, int>& one) { return one.first == width; });
-    if (found != end) {
-        std::rotate(begin, found, found + 1);
-        return m_heights[0].second;
-    }
-    const int height = QLabel::heightForWidth(width);
-    m_heightCount = std::min(m_heightCount + 1, int(m_heights.size()));
-    std::move_backward(begin, begin + m_heightCount - 1, begin + m_heightCount);
-    m_heights[0] = {width, height};
-    return height;
+    return m_heights->at(width, [this](int asked) { return QLabel::heightForWidth(asked); });
 }
 
 void KitLabel::drawPlainText(QPainter& painter) const {

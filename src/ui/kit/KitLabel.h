@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
-#include <utility>
+#include <memory>
 
 #include <QLabel>
 
 #include "ui/kit/DynamicColor.h"
 #include "ui/kit/FontKeyMemo.h"
+#include "ui/kit/LabelHeights.h"
 #include "ui/kit/TextStyle.h"
 
 class QPainter;
@@ -36,9 +36,8 @@ public:
     // laying out and drawing each line's glyphs again took most of a card's paint.
     void setKeepsPicture(bool keeps) { m_keepsPicture = keeps; }
 
-    // Remembered for the widths asked lately while the text and what shapes it stay the same:
-    // every relayout of a sheet asks each wrapped label again, and shaping its text each time
-    // made a keystroke cost a multiple of a frame.
+    // Measured once for each text, look and width (LabelHeights) and shared with the labels
+    // that show the same text the same way.
     int heightForWidth(int width) const override;
 
 protected:
@@ -50,18 +49,6 @@ private:
     // Draws the text as QLabel draws plain text without a frame, buddy or selection.
     void drawPlainText(QPainter& painter) const;
 
-    // What the remembered heights were measured with.
-    struct Shape {
-        QString text;
-        QFont font;
-        QMargins margins;
-        int margin = 0;
-        int indent = 0;
-        bool wordWrap = false;
-        Qt::Alignment alignment;
-        bool operator==(const Shape&) const = default;
-    };
-
     DynamicColor m_colour;
     bool m_heading = false;
     bool m_keepsPicture = false;
@@ -70,10 +57,11 @@ private:
     size_t m_drawnOnce = 0;
     // The key of the label's font, made again only when the font changes.
     FontKeyMemo m_fontKey;
-    mutable Shape m_measured;
-    // Width and height pairs, the latest first.
-    mutable std::array<std::pair<int, int>, 8> m_heights{};
-    mutable int m_heightCount = 0;
+    // The look and text the label's heights were last asked in, and their heights shared with
+    // every label that shows the same text the same way.
+    mutable LabelHeights::Look m_look;
+    mutable QString m_lookText;
+    mutable std::shared_ptr<LabelHeights::Widths> m_heights;
 };
 
 } // namespace vantora

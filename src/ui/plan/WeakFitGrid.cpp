@@ -10,6 +10,7 @@
 
 #include "ui/kit/DynamicColor.h"
 #include "ui/kit/Hue.h"
+#include "ui/kit/LabelHeights.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/SurfacePainting.h"
 #include "ui/kit/SymbolProvider.h"
@@ -63,20 +64,15 @@ void WeakFitGrid::setItems(QList<WeakFitItem> items) {
 
 void WeakFitGrid::forgetLayouts() {
     m_layouts.clear();
-    m_reasonHeights.clear();
 }
 
-int WeakFitGrid::reasonHeight(const QString& reason, int textWidth) const {
-    QHash<QString, int>& heights = m_reasonHeights[textWidth];
-    const auto known = heights.constFind(reason);
-    if (known != heights.constEnd()) {
-        return *known;
-    }
-    const QFontMetrics metrics(weakFitReasonFont(font()));
-    const int height =
-        metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, reason).height();
-    heights.insert(reason, height);
-    return height;
+int WeakFitGrid::reasonHeight(LabelHeights::Texts& reasons, const QFont& font,
+                              const QString& reason, int textWidth) {
+    return reasons.of(reason)->at(textWidth, [&font, &reason](int width) {
+        return QFontMetrics(font)
+            .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, reason)
+            .height();
+    });
 }
 
 const WeakFitGrid::Layout& WeakFitGrid::layoutFor(int width) const {
@@ -94,12 +90,19 @@ const WeakFitGrid::Layout& WeakFitGrid::layoutFor(int width) const {
     const int column = std::max(1, (width - weakFitGap) / 2);
     const int textWidth = weakFitTextWidth(column);
     const QFontMetrics search(weakFitSearchFont(font()));
+    const QFont reasonFont = weakFitReasonFont(font());
+    LabelHeights::Look reasonLook;
+    reasonLook.measure = LabelHeights::Measure::text;
+    reasonLook.font = reasonFont;
+    reasonLook.flags = Qt::TextWordWrap;
+    const std::shared_ptr<LabelHeights::Texts> reasons = LabelHeights::of(reasonLook);
     int top = 0;
     for (qsizetype index = 0; index < m_items.size(); index += 2) {
         int rowHeight = 0;
         for (qsizetype side = 0; side < 2 && index + side < m_items.size(); ++side) {
             const int textHeight = search.height() + weakFitLineGap +
-                                   reasonHeight(m_items[index + side].reason, textWidth);
+                                   reasonHeight(*reasons, reasonFont,
+                                                m_items[index + side].reason, textWidth);
             const int height = 2 * weakFitPadY + std::max(weakFitGlyph, textHeight);
             layout.tiles.append(QRect(side == 0 ? 0 : column + weakFitGap, top, column, height));
             rowHeight = std::max(rowHeight, height);

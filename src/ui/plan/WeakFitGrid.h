@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "plan/WeakFitItem.h"
+#include "ui/kit/LabelHeights.h"
 
 namespace vantora {
 
@@ -45,14 +46,15 @@ private:
     // narrowest), so each of them is kept rather than only the last.
     const Layout& layoutFor(int width) const;
     const QList<QRect>& tilesFor(int width) const { return layoutFor(width).tiles; }
-    // The wrapped height of a reason at a text width; reasons repeat across searches.
-    int reasonHeight(const QString& reason, int textWidth) const;
+    // The wrapped height of a reason at a text width, in the reasons' font; reasons repeat
+    // across searches and grids, and each is measured once (LabelHeights).
+    static int reasonHeight(LabelHeights::Texts& reasons, const QFont& font, const QString& reason,
+                            int textWidth);
     void forgetLayouts();
     qsizetype tileAt(const QPoint& point) const;
 
     QList<WeakFitItem> m_items;
     mutable QHash<int, Layout> m_layouts;
-    mutable QHash<int, QHash<QString, int>> m_reasonHeights;
     mutable int m_lastWidth = -1;
 };
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/MotionPreference.h"
+#include "ui/kit/CopyDrop.h"
 #include "ui/kit/CrossFade.h"
 #include "ui/kit/Hue.h"
 #include "ui/kit/KitLabel.h"
@@ -139,10 +140,9 @@ void KeyDropZone::resizeEvent(QResizeEvent* event) {
 }
 
 void KeyDropZone::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
+    if (event->mimeData()->hasUrls() && acceptAsCopy(*event)) {
         m_targeted = true;
         apply();
-        event->acceptProposedAction();
     }
 }
 
@@ -155,11 +155,12 @@ void KeyDropZone::dropEvent(QDropEvent* event) {
     m_targeted = false;
     apply();
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty()) {
+    // The key is read from where it lies and left there: a source that would only give the
+    // file up is refused, so that it never deletes the user's copy.
+    if (urls.isEmpty() || !acceptAsCopy(*event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     // Only the first of several files is read.
     emit fileDropped(urls.first());
 }

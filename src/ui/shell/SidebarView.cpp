@@ -23,6 +23,7 @@
 #include "model/TrackedApp.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "ui/kit/CopyDrop.h"
 #include "ui/kit/Hairline.h"
 #include "ui/kit/KitLabel.h"
 #include "ui/kit/Motion.h"
@@ -361,9 +362,8 @@ void SidebarView::setDropTargeted(bool targeted) {
 }
 
 void SidebarView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
+    if (event->mimeData()->hasUrls() && acceptAsCopy(*event)) {
         setDropTargeted(true);
-        event->acceptProposedAction();
     }
 }
 
@@ -374,9 +374,7 @@ void SidebarView::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void SidebarView::dropEvent(QDropEvent* event) {
     setDropTargeted(false);
-    if (acceptDroppedLinks(event->mimeData()->urls())) {
-        event->acceptProposedAction();
-    } else {
+    if (acceptAsCopy(*event) && !acceptDroppedLinks(event->mimeData()->urls())) {
         event->ignore();
     }
 }

@@ -570,8 +570,10 @@ TEST_F(KeywordScreensTest, ATickInALargeRunBeingScoredStaysTicked) {
     view.show();
     const std::shared_ptr<RunRows> rows = RunRows::of(run);
     ASSERT_TRUE(rows->isRead());
+    // The worker is handed a copy of the results made before the tick, and waits in the held
+    // pool until the tick is made, however quick it would be.
+    test::PoolHold hold;
     run->keywords().constLast()->setIntent(0.95);
-    // The worker starts on a copy of the results made before the tick.
     rows->rows();
     ASSERT_FALSE(rows->isRead());
     KeywordTableModel& model = *view.tableModel();
@@ -587,6 +589,9 @@ TEST_F(KeywordScreensTest, ATickInALargeRunBeingScoredStaysTicked) {
                      [&] { shownAtEachRedraw.append(tickShown()); });
     ASSERT_TRUE(model.setData(model.index(model.rowOf(id), int(KeywordColumn::tick)), Qt::Checked,
                               Qt::CheckStateRole));
+    EXPECT_FALSE(rows->isRead());
+    EXPECT_TRUE(tickShown());
+    hold.release();
     ASSERT_TRUE(test::waitUntil([&] {
         return rows->isRead() && model.rows().constData() == rows->rows().constData();
     }));

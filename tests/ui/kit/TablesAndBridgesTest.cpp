@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -164,7 +165,8 @@ TEST(TablesAndBridgesTest, TunerAppliesOnceAndInsetsHeaders) {
 }
 
 // The outline of a focused table's current row moves with the rows it outlines: a wheel step
-// moves the rows already drawn and paints only the band it uncovers.
+// moves the rows already drawn and paints only the band it uncovers. The pointer is away from
+// the table, wherever an earlier test left it: rows passing under it repaint as they are hovered.
 TEST(TablesAndBridgesTest, AFocusedTableScrollsItsDrawnRowsWithTheOutline) {
     QStandardItemModel model(200, 3);
     for (int row = 0; row < 200; ++row) {
@@ -179,6 +181,7 @@ TEST(TablesAndBridgesTest, AFocusedTableScrollsItsDrawnRowsWithTheOutline) {
     table.show();
     QApplication::setActiveWindow(&table);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QCursor::setPos(table.mapToGlobal(QPoint(table.width() + 40, table.height() + 40)));
     table.setFocus();
     table.setCurrentIndex(model.index(4, 0));
     auto* outline = table.findChild<CurrentRowOutline*>();
@@ -189,6 +192,8 @@ TEST(TablesAndBridgesTest, AFocusedTableScrollsItsDrawnRowsWithTheOutline) {
 
     test::PaintRegions paints(*table.viewport());
     table.verticalScrollBar()->setValue(table.verticalScrollBar()->value() + 2);
+    ASSERT_TRUE(test::waitUntil([&paints] { return !paints.painted.isEmpty(); }));
+    // And whatever that paint asked for in turn.
     QCoreApplication::processEvents();
     EXPECT_EQ(outline->outlineRect().top(), table.rowViewportPosition(4));
     EXPECT_TRUE(outline->isVisible());

@@ -27,6 +27,7 @@
 #include "ui/shell/SidebarView.h"
 #include "ui/kit/SwitcherButton.h"
 #include "support/ui/Child.h"
+#include "support/ui/DropOffer.h"
 #include "support/ui/WidgetShots.h"
 #include "ShellFixture.h"
 
@@ -299,6 +300,29 @@ TEST(SidebarViewTest, ADroppedAppStoreLinkOpensAddAppWithIt) {
     EXPECT_TRUE(model.showAddApp());
     EXPECT_EQ(model.addAppSource(), AddAppSource::Link);
     EXPECT_EQ(model.pendingLink(), QStringLiteral("https://apps.apple.com/us/app/lumen/id55"));
+}
+
+// A link dropped on the sidebar is taken as a copy, never as the move a source may propose; a
+// source that allows only a move is refused and opens nothing.
+TEST(SidebarViewTest, ADroppedLinkIsTakenAsACopyAndNeverAsAMove) {
+    ShellFixture fixture;
+    const QList<QUrl> link{QUrl(QStringLiteral("https://apps.apple.com/us/app/lumen/id55"))};
+    for (const bool copyAllowed : {true, false}) {
+        SCOPED_TRACE(copyAllowed);
+        WindowModel model;
+        SidebarView sidebar({*fixture.services, model, ScreenFactory::parts()});
+        sidebar.resize(236, 640);
+        const test::DropTaken drop = test::offerDrop(
+            sidebar, link, copyAllowed ? Qt::CopyAction | Qt::MoveAction : Qt::MoveAction);
+        ASSERT_EQ(drop.proposed, Qt::MoveAction);
+        EXPECT_EQ(drop.enterAccepted, copyAllowed);
+        EXPECT_EQ(drop.dropAccepted, copyAllowed);
+        EXPECT_EQ(model.showAddApp(), copyAllowed);
+        if (copyAllowed) {
+            EXPECT_EQ(drop.enterAction, Qt::CopyAction);
+            EXPECT_EQ(drop.dropAction, Qt::CopyAction);
+        }
+    }
 }
 
 TEST(SidebarViewTest, DraggedLinksLightTheSidebarWithTheDropBadge) {
