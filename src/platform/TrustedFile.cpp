@@ -1,6 +1,7 @@
 #include "platform/TrustedFile.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,28 @@ QString ownerName(uid_t uid) {
     return QStringLiteral("user %1").arg(uid);
 }
 
+// Whether the group is the owner's private one: named after the owner, the owner's own group and
+// listing no members. Debian gives each user such a group and a umask of 002, so a build the user
+// makes is writable by that group, which hands it to no one else.
+bool privateGroupOf(gid_t group, uid_t owner) {
+    passwd user{};
+    passwd* foundUser = nullptr;
+    std::array<char, 4096> userNames{};
+    if (::getpwuid_r(owner, &user, userNames.data(), userNames.size(), &foundUser) != 0 ||
+        !foundUser || foundUser->pw_gid != group) {
+        return false;
+    }
+    ::group entry{};
+    ::group* foundGroup = nullptr;
+    std::array<char, 4096> groupNames{};
+    if (::getgrgid_r(group, &entry, groupNames.data(), groupNames.size(), &foundGroup) != 0 ||
+        !foundGroup) {
+        return false;
+    }
+    return std::strcmp(foundGroup->gr_name, foundUser->pw_name) == 0 &&
+           (foundGroup->gr_mem == nullptr || foundGroup->gr_mem[0] == nullptr);
+}
+
 // Why a file or folder may have been put in place or changed by someone other than the user and
 // root; none when it cannot.
 std::optional<QString> othersHand(const struct stat& status, const QString& what) {
@@ -35,7 +58,10 @@ std::optional<QString> othersHand(const struct stat& status, const QString& what
         return QStringLiteral("%1 belongs to another user (%2).")
             .arg(what, ownerName(status.st_uid));
     }
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    const bool othersWrite = (status.st_mode & S_IWOTH) != 0;
+    const bool groupWrites =
+        (status.st_mode & S_IWGRP) != 0 && !privateGroupOf(status.st_gid, status.st_uid);
+    if (othersWrite || groupWrites) {
         return QStringLiteral("%1 can be changed by other users (its mode is %2).")
             .arg(what,
                  QString::number(status.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0')));

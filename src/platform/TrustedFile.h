@@ -7,7 +7,7 @@ namespace vantora {
 // A file, opened for reading, that no one but the user and root can have put in place or
 // changed: a regular file reached through no link, of the user's or root's, that no one else may
 // write to, in a folder (itself no link) of the user's or root's that no one else may write to
-// either. It is checked through the descriptor it is read through, and the file through the
+// either (the user's private group aside, which holds no one else). It is checked through the descriptor it is read through, and the file through the
 // folder checked, so what was checked is what is read whatever becomes of the names meanwhile.
 class TrustedFile {
 public:

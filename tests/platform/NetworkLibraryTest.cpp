@@ -1,9 +1,13 @@
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -170,8 +174,6 @@ TEST(NetworkLibraryTest, APlantedFileRunsOnlyWhenNoOneElseCanHavePutItThere) {
          QStringLiteral("can be changed by other users (its mode is 0777)")},
         {"a file everyone can write to", withMode(0666),
          QStringLiteral("can be changed by other users (its mode is 0666)")},
-        {"a file its group can change", withMode(0775),
-         QStringLiteral("can be changed by other users (its mode is 0775)")},
         {"a link to a file of the user's",
          [planted](Planting& planting) {
              const QString target = planting.plant(planted, QStringLiteral("elsewhere"));
@@ -198,8 +200,6 @@ TEST(NetworkLibraryTest, APlantedFileRunsOnlyWhenNoOneElseCanHavePutItThere) {
          QStringLiteral("/beside can be changed by other users (its mode is 0777)")},
         {"a folder everyone can add to, but not take from", inFolderOfMode(01777),
          QStringLiteral("/beside can be changed by other users (its mode is 1777)")},
-        {"a folder its group can change", inFolderOfMode(0770),
-         QStringLiteral("/beside can be changed by other users (its mode is 0770)")},
         {"a folder that is a link to a folder of the user's",
          [planted](Planting& planting) {
              const QString path = planting.plant(planted);
@@ -209,6 +209,65 @@ TEST(NetworkLibraryTest, APlantedFileRunsOnlyWhenNoOneElseCanHavePutItThere) {
          },
          QStringLiteral("/beside-link is a link.")},
     });
+}
+
+// A group the user shares may change nothing the program loads; the user's private group, which
+// Debian's usual umask of 002 lets write to every build the user makes, may.
+TEST(NetworkLibraryTest, AGroupMayChangeTheFileOrFolderOnlyWhenItIsTheUsersOwn) {
+    const auto isPrivate = [](gid_t gid) {
+        const passwd* user = ::getpwuid(::geteuid());
+        const ::group* entry = ::getgrgid(gid);
+        return user && entry && user->pw_gid == gid &&
+               std::strcmp(entry->gr_name, user->pw_name) == 0 &&
+               (entry->gr_mem == nullptr || entry->gr_mem[0] == nullptr);
+    };
+    // A group that is not the user's private one and that files of the user's may be given:
+    // any, for root; else one the user belongs to.
+    std::optional<gid_t> shared;
+    if (::geteuid() == 0) {
+        shared = ::getegid() == 65534 ? 65533 : 65534;
+    } else {
+        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+        for (gid_t gid : groups) {
+            if (!isPrivate(gid)) {
+                shared = gid;
+                break;
+            }
+        }
+    }
+    const bool ownGroupPrivate = isPrivate(::getegid());
+    if (!shared && !ownGroupPrivate) {
+        GTEST_SKIP() << "the user has neither a private group nor a shared one to give a file";
+    }
+    const QString planted = QStringLiteral(VANTORA_PLANTED_NETWORK_LIBRARY);
+    const auto groupWritable = [planted](bool folder, std::optional<gid_t> group) {
+        return [planted, folder, group](Planting& planting) {
+            const QString path = planting.plant(planted);
+            const QString changed = folder ? QFileInfo(path).absolutePath() : path;
+            if (group) {
+                EXPECT_EQ(::chown(QFile::encodeName(changed).constData(), uid_t(-1), *group), 0);
+            }
+            EXPECT_EQ(chmodPath(changed, folder ? 0770 : 0775), 0);
+            return path;
+        };
+    };
+    std::vector<PlantedCase> cases;
+    if (shared) {
+        cases.push_back({"a file a shared group can change", groupWritable(false, shared),
+                         QStringLiteral("can be changed by other users (its mode is 0775)")});
+        cases.push_back({"a folder a shared group can change", groupWritable(true, shared),
+                         QStringLiteral("/beside can be changed by other users (its mode is 0770)")});
+    }
+    if (ownGroupPrivate) {
+        cases.push_back({"a file the user's private group can change",
+                         groupWritable(false, std::nullopt),
+                         QStringLiteral("is not Vantora's network library"), true});
+        cases.push_back({"a folder the user's private group can change",
+                         groupWritable(true, std::nullopt),
+                         QStringLiteral("is not Vantora's network library"), true});
+    }
+    expectRefused(cases);
 }
 
 // A file or folder of another user's is refused likewise, even where no one else may change it.
