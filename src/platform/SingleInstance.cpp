@@ -208,11 +208,11 @@ void SingleInstance::listenAtName() {
         }
         const UnixSocket::CallFailure& failure = std::get<UnixSocket::CallFailure>(listening);
         if (failure.errorNumber != EADDRINUSE) {
-            if (!m_warned) {
+            if (!m_nameWarned) {
                 qWarning("Start name: %s failed (%s)", qPrintable(failure.call),
                          std::strerror(failure.errorNumber));
             }
-            m_warned = true;
+            m_nameWarned = true;
             break;
         }
     }

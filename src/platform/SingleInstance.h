@@ -160,6 +160,8 @@ private:
     QTimer m_retry;
     int m_retryMilliseconds = 0;
     bool m_warned = false;
+    // Listening at a name failed, and was said; it is tried again while this copy runs.
+    bool m_nameWarned = false;
     // Open hand-over connections, oldest first.
     QList<QPointer<HandOverPeer>> m_connections;
 };
