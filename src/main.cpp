@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
         // With no copy running, the program is started in the background and waited for; a copy
         // running with its MCP server off is told at once.
         const vantora::MCPBridge::StartApp startApp = vantora::MCPBridge::startUnlessRunning(
-            vantora::AppPaths::instanceName(),
+            vantora::AppPaths::instanceFile(),
             {vantora::AppPaths::runtime(), vantora::AppPaths::applicationSupport()},
             vantora::UserDefaults::standardFilePath());
         if (mode.kind == vantora::LaunchMode::Kind::Mcp) {
@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
     // the background only wanted a copy running, and one is.
     vantora::SingleInstance instance(vantora::AppPaths::runtime());
     instance.guardFolder(vantora::AppPaths::applicationSupport());
-    instance.guardName(vantora::AppPaths::instanceName());
+    instance.guardInstanceFile(vantora::AppPaths::instanceFile());
     // A file in a folder's place cannot be locked, and its failed lock would be taken for a
     // running copy that never answers.
     if (const QString blocked = instance.blockedFolder(); !blocked.isEmpty()) {
@@ -150,11 +150,15 @@ int main(int argc, char* argv[]) {
                                           "aside and start Vantora again.")
                                .arg(blocked));
     }
-    if (!instance.claim()) {
-        if (inBackground) {
+    if (inBackground) {
+        if (!instance.claim()) {
             return 0;
         }
-        switch (instance.handOver(request + QStringList{vantora::StartRequests::settingsWord()})) {
+    } else if (const std::optional<vantora::HandOverOutcome> outcome = instance.claimOrHandOver(
+                   request + QStringList{vantora::StartRequests::settingsWord()})) {
+        // A copy that ended while this start handed over to it left its place to this start,
+        // which then keeps its words; only a copy still running is told them.
+        switch (*outcome) {
         case vantora::HandOverOutcome::Taken:
             // Whoever started this from a terminal, perhaps with a new environment, learns
             // that the running copy keeps the settings it started with; its window says so
@@ -170,6 +174,7 @@ int main(int argc, char* argv[]) {
             std::fputs("The link is too long to hand to Vantora.\n", stderr);
             return 1;
         case vantora::HandOverOutcome::NotFound:
+        case vantora::HandOverOutcome::Ended:
             std::fputs("Vantora is already running, but this start could not reach it.\n", stderr);
             return 1;
         case vantora::HandOverOutcome::NoAnswer:

@@ -135,10 +135,10 @@ QString notReachableSentence() {
                           "Settings \u2192 Integrations \u2192 MCP server.");
 }
 
-StartApp startUnlessRunning(QString name, QStringList folders, QString settingsFile) {
-    return [name = std::move(name), folders = std::move(folders),
+StartApp startUnlessRunning(QString instanceFile, QStringList folders, QString settingsFile) {
+    return [instanceFile = std::move(instanceFile), folders = std::move(folders),
             settingsFile = std::move(settingsFile)] {
-        return ProgramLauncher::startUnlessRunning(name, folders, [&settingsFile] {
+        return ProgramLauncher::startUnlessRunning(instanceFile, folders, [&settingsFile] {
             return MCPHost::enabledIn(settingsFile) == false
                        ? std::optional<QString>(notReachableSentence())
                        : std::nullopt;

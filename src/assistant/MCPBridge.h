@@ -26,11 +26,11 @@ QString notReachableSentence();
 using StartApp = std::function<ProgramLauncher::Watch()>;
 
 // The program's own start: the windowed program started in the background when no copy of it
-// runs (one holds the start name, or the start lock in any of `folders`). A copy that runs is
+// runs (one holds the instance file, or the start lock in any of `folders`). A copy that runs is
 // left alone. When the settings file turns the MCP server off (as it is on a first install),
 // the not-reachable sentence is told at once and nothing is started: a copy, running or
 // started, holds to that setting until the user turns the server on.
-StartApp startUnlessRunning(QString name, QStringList folders, QString settingsFile);
+StartApp startUnlessRunning(QString instanceFile, QStringList folders, QString settingsFile);
 
 // Connects to the server's socket. When the first try fails, asks for the program to be started
 // and tries again for up to the given seconds. Returns the connected descriptor, or the sentence

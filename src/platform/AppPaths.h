@@ -22,15 +22,10 @@ public:
     // failing both, the data folder. Each is passed over when it is a link, or too deep for a
     // socket's address. Made, and private to the user, when it is returned.
     static QString runtime();
-    // The name, in the system's abstract socket namespace, by which every start of the user finds
-    // the running copy. Anyone may take a free name there, so it is made of a random secret that
-    // only the user can read: kept in instanceSecretPath(), made there on first use. Nothing
-    // done to the data or runtime folders, nor a session without a runtime folder, changes it,
-    // while a separate home (a test's) has a name of its own. Empty, so that the folders' locks
-    // alone keep copies apart, when the file there is not a private file of the user's own.
-    static QString instanceName();
-    // "<home>/.vantora-instance": the file that keeps the secret.
-    static QString instanceSecretPath();
+    // "<home>/.vantora-instance": the file by which every start of the user finds the running
+    // copy (InstanceFile). Nothing done to the data or runtime folders, nor a session without a
+    // runtime folder, moves it, while a separate home (a test's) has one of its own.
+    static QString instanceFile();
 };
 
 } // namespace vantora

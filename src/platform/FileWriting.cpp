@@ -184,6 +184,37 @@ std::optional<QString> writeFileAtomicallyOrReason(
     return std::nullopt;
 }
 
+bool writeWholeAt(int fd, const QString& path, const QByteArray& bytes, off_t offset) {
+    const int target = writeTarget(path, fd);
+    if (target < 0) {
+        errno = ENOSPC;
+        return false;
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::pwrite(target, bytes.constData() + written,
+                                       size_t(bytes.size() - written), offset + off_t(written));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        if (count == 0) {
+            // Nothing taken and no reason given: the disk took no more.
+            errno = ENOSPC;
+            break;
+        }
+        written += qsizetype(count);
+    }
+    const int errorNumber = errno;
+    if (target != fd) {
+        ::close(target);
+    }
+    errno = errorNumber;
+    return written == bytes.size();
+}
+
 std::optional<QString> replaceFileOrReason(const QString& from, const QString& to) {
     // QFile::rename refuses an existing target; rename(2) replaces it atomically.
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -44,6 +46,11 @@ using ByteWriter = std::function<void(const char* bytes, qsizetype length)>;
 std::optional<QString> writeFileAtomicallyOrReason(
     const QString& path, const std::function<void(const ByteWriter& write)>& produce,
     FileDurability durability = FileDurability::Synced);
+
+// Writes the bytes whole into the open file at the offset, as pwrite does; false, with errno
+// set, when the system refused any of them. The path names the file, so that a
+// FullDiskForTesting over it is met as a full disk is.
+bool writeWholeAt(int fd, const QString& path, const QByteArray& bytes, off_t offset);
 
 // Renames `from` to `to`, replacing `to` in one step; on failure, the reason as a sentence.
 std::optional<QString> replaceFileOrReason(const QString& from, const QString& to);

@@ -71,13 +71,13 @@ Watch startInBackground(const QString& executable) {
     return [started] { return started->failure(); };
 }
 
-Watch startUnlessRunning(const QString& name, const QStringList& folders,
+Watch startUnlessRunning(const QString& instanceFile, const QStringList& folders,
                          const std::function<std::optional<QString>()>& knownAnswer) {
     // A program that will not answer once started is not started.
     if (std::optional<QString> verdict = knownAnswer ? knownAnswer() : std::nullopt) {
         return [verdict = std::move(verdict)] { return verdict; };
     }
-    if (SingleInstance::answersAt(name) ||
+    if (SingleInstance::holdsInstanceFile(instanceFile) ||
         std::any_of(folders.begin(), folders.end(), &SingleInstance::isRunning)) {
         return [] { return std::optional<QString>(); };
     }

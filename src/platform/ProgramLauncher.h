@@ -32,11 +32,11 @@ using Watch = std::function<std::optional<QString>()>;
 Watch startInBackground(const QString& executable);
 
 // Starts the program in the background unless a copy of it runs for this user (one holds the
-// start name, or the start lock in any of `folders`); a copy that runs is left alone, whatever
+// instance file, or the start lock in any of `folders`); a copy that runs is left alone, whatever
 // it serves. `knownAnswer` tells at once what is known already of any copy, running or started
 // (that it will not answer, and why): then nothing is started and the watch tells that. Without
 // it, or when it tells nothing, a running copy is not watched.
-Watch startUnlessRunning(const QString& name, const QStringList& folders,
+Watch startUnlessRunning(const QString& instanceFile, const QStringList& folders,
                          const std::function<std::optional<QString>()>& knownAnswer = {});
 
 } // namespace vantora::ProgramLauncher

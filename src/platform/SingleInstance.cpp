@@ -122,7 +122,7 @@ SingleInstance::SingleInstance(QString folder, QObject* parent, Limits limits)
         } else {
             acceptPending();
         }
-        if (m_name.isEmpty()) {
+        if (!m_instanceFile || !m_instanceFile->isLocked()) {
             return;
         }
         if (m_named.listening.fd < 0) {
@@ -152,8 +152,8 @@ void SingleInstance::guardFolder(QString folder) {
     m_guarded = std::move(folder);
 }
 
-void SingleInstance::guardName(QString name) {
-    m_name = std::move(name);
+void SingleInstance::guardInstanceFile(const QString& path) {
+    m_instanceFile = std::make_unique<InstanceFile>(path);
 }
 
 QString SingleInstance::socketPath() const {
@@ -175,62 +175,46 @@ QString SingleInstance::blockedFolder() const {
 }
 
 bool SingleInstance::claim() {
-    if (!m_name.isEmpty() && !takeName()) {
+    // The instance file first: its holder runs, whatever became of its folders since. One that
+    // cannot be used is passed over, and the folders' locks alone decide.
+    if (m_instanceFile && m_instanceFile->lock() == InstanceFile::Lock::HeldElsewhere) {
         return false;
     }
     makeOwnFolder(m_folder);
     if (!takeLock()) {
-        closeListener(m_named);
+        if (m_instanceFile) {
+            m_instanceFile->unlock();
+        }
         return false;
     }
     listen();
-    return true;
-}
-
-bool SingleInstance::takeName() {
-    // A copy taking the name this very moment does not listen yet and refuses connections; it
-    // is asked again a few times before the name is taken to be no copy's.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (attempt > 0) {
-            QThread::msleep(2);
-        }
-        const auto listening = UnixSocket::listenAtName(m_name, listenBacklog);
-        if (const auto* taken = std::get_if<UnixSocket::Listening>(&listening)) {
-            m_named.listening = *taken;
-            startAccepting(m_named, &SingleInstance::acceptNamed);
-            return true;
-        }
-        const UnixSocket::CallFailure& failure = std::get<UnixSocket::CallFailure>(listening);
-        if (failure.errorNumber != EADDRINUSE) {
-            qWarning("Start name: %s failed (%s)", qPrintable(failure.call),
-                     std::strerror(failure.errorNumber));
-            return true;
-        }
-        const int fd = UnixSocket::connectToName(m_name);
-        if (fd >= 0) {
-            const bool ours = UnixSocket::peerIsThisUser(fd);
-            ::close(fd);
-            if (ours) {
-                return false;
-            }
-            // Someone else took it first; the folders' locks still keep a second copy out, and
-            // the name is tried again while this copy runs.
-            qWarning("Start name: held by another user");
-            m_retry.start(lastRetryMilliseconds);
-            return true;
-        }
+    if (m_instanceFile && m_instanceFile->isLocked()) {
+        listenAtName();
     }
-    m_retry.start(lastRetryMilliseconds);
     return true;
 }
 
 void SingleInstance::listenAtName() {
-    const auto listening = UnixSocket::listenAtName(m_name, listenBacklog);
-    if (const auto* taken = std::get_if<UnixSocket::Listening>(&listening)) {
-        m_named.listening = *taken;
-        startAccepting(m_named, &SingleInstance::acceptNamed);
-        acceptNamed();
-        return;
+    // A new name each time, never one this copy or an earlier one listened at: anyone may have
+    // read that one and taken it once it was free.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString name = InstanceFile::freshName();
+        const auto listening = UnixSocket::listenAtName(name, listenBacklog);
+        if (const auto* taken = std::get_if<UnixSocket::Listening>(&listening)) {
+            m_named.listening = *taken;
+            startAccepting(m_named, &SingleInstance::acceptNamed);
+            m_instanceFile->noteName(name);
+            return;
+        }
+        const UnixSocket::CallFailure& failure = std::get<UnixSocket::CallFailure>(listening);
+        if (failure.errorNumber != EADDRINUSE) {
+            if (!m_nameWarned) {
+                qWarning("Start name: %s failed (%s)", qPrintable(failure.call),
+                         std::strerror(failure.errorNumber));
+            }
+            m_nameWarned = true;
+            break;
+        }
     }
     m_retry.start(lastRetryMilliseconds);
 }
@@ -656,8 +640,11 @@ HandOverOutcome SingleInstance::handOver(const QStringList& request,
     elapsed.start();
     bool connected = false;
     for (;;) {
-        // The name first: it finds the first copy whatever became of the folders since.
-        int fd = m_name.isEmpty() ? -1 : connectToOwnName(m_name);
+        // The name first: it finds the first copy whatever became of the folders since. It is
+        // read again each time, as a copy notes a new one once it listens.
+        const std::optional<QString> name =
+            m_instanceFile ? m_instanceFile->name() : std::nullopt;
+        int fd = name ? connectToOwnName(*name) : -1;
         if (fd < 0) {
             fd = UnixSocket::connectToPath(socketPath());
         }
@@ -671,6 +658,9 @@ HandOverOutcome SingleInstance::handOver(const QStringList& request,
                 return answer->trimmed() == "ok" ? HandOverOutcome::Taken
                                                  : HandOverOutcome::NoAnswer;
             }
+        } else if (!isHeldElsewhere()) {
+            // Nothing to wait for: the copy ended, and its place is free.
+            return HandOverOutcome::Ended;
         }
         if (elapsed.elapsed() >= timeoutMilliseconds) {
             return connected ? HandOverOutcome::NoAnswer : HandOverOutcome::NotFound;
@@ -679,14 +669,46 @@ HandOverOutcome SingleInstance::handOver(const QStringList& request,
     }
 }
 
+std::optional<HandOverOutcome> SingleInstance::claimOrHandOver(const QStringList& request,
+                                                               int timeoutMilliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        if (claim()) {
+            return std::nullopt;
+        }
+        const HandOverOutcome outcome =
+            handOver(request, std::max(0, timeoutMilliseconds - int(elapsed.elapsed())));
+        if (outcome != HandOverOutcome::Ended) {
+            return outcome;
+        }
+        // A lock that no live process holds, yet cannot be taken (a folder that cannot be
+        // made), must not keep the start trying for ever.
+        if (elapsed.elapsed() >= timeoutMilliseconds) {
+            return HandOverOutcome::NotFound;
+        }
+        QThread::msleep(100);
+    }
+}
+
+bool SingleInstance::isHeldElsewhere() const {
+    return (m_instanceFile && m_instanceFile->isHeldElsewhere()) || isRunning(m_folder) ||
+           (!m_guarded.isEmpty() && isRunning(m_guarded));
+}
+
 bool SingleInstance::isRunning(const QString& folder) {
     return isLockedElsewhere(folder + QStringLiteral("/Vantora.lock"),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK) ||
            isLockedElsewhere(folder, O_RDONLY | O_DIRECTORY);
 }
 
-bool SingleInstance::answersAt(const QString& name) {
-    const int fd = name.isEmpty() ? -1 : connectToOwnName(name);
+bool SingleInstance::holdsInstanceFile(const QString& path) {
+    const InstanceFile file(path);
+    if (file.isHeldElsewhere()) {
+        return true;
+    }
+    const std::optional<QString> name = file.name();
+    const int fd = name ? connectToOwnName(*name) : -1;
     if (fd < 0) {
         return false;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -7,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "platform/InstanceFile.h"
 #include "platform/UnixSocket.h"
 
 class QFileSystemWatcher;
@@ -35,14 +39,18 @@ enum class HandOverOutcome {
     NotFound,
     // A copy took the connection but did not take the request in time.
     NoAnswer,
+    // No copy holds a lock any longer: the one this start found ended before taking the request,
+    // and this start may claim in its place.
+    Ended,
 };
 
 // Keeps the program to one running copy per user. The first start holds a lock on a file in
 // its folder (the user's runtime folder, which no change to the data folder moves) and listens
 // on a socket only its user may open; a later start hands its request (the words it was started
-// with) to the first and ends. With a name given, the first also holds that name in the
-// system's abstract socket namespace, which no change to any folder or to the environment
-// moves: every later start of the user finds the first by it, whatever became of the folders.
+// with) to the first and ends. With an instance file given (InstanceFile, in the home), the first
+// also holds that file's lock and listens at the name it notes there, in the system's abstract
+// socket namespace, which no change to any folder or to the environment moves: every later start
+// of the user finds the first by it, whatever became of the folders.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -55,9 +63,10 @@ public:
     // A further folder claim() locks as well: the data folder, so that a copy started with
     // another runtime folder never opens the same store beside this one.
     void guardFolder(QString folder);
-    // The name claim() takes as well and a later start looks for first. A name held by another
-    // user (anyone may take a free one) is passed over, and the folders' locks still hold.
-    void guardName(QString name);
+    // The instance file claim() locks as well, and in which it notes a new name it listens at;
+    // a later start looks there first. A name held by another user (anyone may take a free one)
+    // is no copy's, and the folders' locks and sockets still hold.
+    void guardInstanceFile(const QString& path);
 
     // A folder claim() must lock that is there but is no folder (a file left in its place, or a
     // path running through one); empty when each is a folder or may still be made. claim()
@@ -72,14 +81,20 @@ public:
     // lock; a request given up on is lost (a sign-in's callback link among them), so the wait
     // is long.
     HandOverOutcome handOver(const QStringList& request, int timeoutMilliseconds = 30000) const;
+    // Claims, or else hands the request over. A copy that ends before it takes the request
+    // leaves its place to this start, which claims then and keeps its request: none when this
+    // start claimed and is the running copy, else what became of the hand-over.
+    std::optional<HandOverOutcome> claimOrHandOver(const QStringList& request,
+                                                   int timeoutMilliseconds = 30000);
 
     QString socketPath() const;
     QString lockPath() const;
 
     // Whether a live process holds the lock in the folder, without taking or touching it.
     static bool isRunning(const QString& folder);
-    // Whether a process of this user listens at the name.
-    static bool answersAt(const QString& name);
+    // Whether a live copy of the user holds the instance file's lock, or answers at the name it
+    // notes (an earlier version's copy, which held no lock on it).
+    static bool holdsInstanceFile(const QString& path);
 
     // Longest request a copy accepts; anything longer is dropped unread.
     static constexpr qint64 maximumRequestBytes = 64 * 1024;
@@ -98,10 +113,11 @@ private:
     enum class Accepted { Drained, ShortOfResources, Failed };
 
     bool takeLock();
-    // Takes the name; false when a copy of this user holds it.
-    bool takeName();
-    // Listens at the name; a failure leaves the name to the next try.
+    // Listens at a new name and notes it in the instance file; a failure leaves it to the next
+    // try.
     void listenAtName();
+    // Whether a live process holds any lock this start would take.
+    bool isHeldElsewhere() const;
     // Locks the file at the lock path; -1 when another process holds it or it cannot be made.
     int lockFile(bool& heldElsewhere);
     // Notices the lock file or the socket removed or replaced while this copy runs, and makes
@@ -137,13 +153,15 @@ private:
     int m_folderFD = -1;
     QString m_guarded;
     int m_guardedFD = -1;
-    QString m_name;
+    std::unique_ptr<InstanceFile> m_instanceFile;
     QFileSystemWatcher* m_watcher = nullptr;
     Listener m_path;
     Listener m_named;
     QTimer m_retry;
     int m_retryMilliseconds = 0;
     bool m_warned = false;
+    // Listening at a name failed, and was said; it is tried again while this copy runs.
+    bool m_nameWarned = false;
     // Open hand-over connections, oldest first.
     QList<QPointer<HandOverPeer>> m_connections;
 };

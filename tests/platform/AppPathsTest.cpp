@@ -1,5 +1,3 @@
-#include <functional>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/AppPaths.h"
@@ -103,63 +100,4 @@ TEST(AppPathsTest, ARuntimeFolderTooDeepForASocketIsPassedOver) {
     const ScopedVariable temporaryVariable("TMPDIR", QFile::encodeName(temporary));
     EXPECT_EQ(AppPaths::runtime(), temporary + QStringLiteral("/vantora-") +
                                        QString::number(::geteuid()) + QStringLiteral("/Vantora"));
-}
-
-// The name every start of the user finds the running copy by is a secret of the user's own:
-// made once, private, kept, and new for a new home even at the same path, so nothing that
-// others can know (the user id, the home's path) makes it.
-TEST(AppPathsTest, TheInstanceNameIsASecretKeptPrivateInTheHome) {
-    QTemporaryDir dir;
-    const ScopedVariable home("HOME", dir.path().toUtf8());
-    const QString name = AppPaths::instanceName();
-    ASSERT_TRUE(name.startsWith(QStringLiteral("vantora-")));
-    EXPECT_EQ(AppPaths::instanceName(), name);
-    const QString secret = AppPaths::instanceSecretPath();
-    EXPECT_EQ(QFileInfo(secret).path(), dir.path());
-    EXPECT_EQ(test::fileModeOf(secret), mode_t(S_IFREG | S_IRUSR | S_IWUSR));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QFileInfo(secret).fileName()});
-
-    ASSERT_TRUE(QFile::remove(secret));
-    const QString another = AppPaths::instanceName();
-    EXPECT_FALSE(another.isEmpty());
-    EXPECT_NE(another, name);
-}
-
-// A secret file that could be another's (a link, one others may read, a folder, one not made
-// by the program) gives no name, and is left as it is: the folders' locks alone then keep
-// copies apart.
-TEST(AppPathsTest, AnInstanceSecretNotPrivatelyTheUsersGivesNoName) {
-    QTemporaryDir dir;
-    const ScopedVariable home("HOME", dir.path().toUtf8());
-    const QString secret = AppPaths::instanceSecretPath();
-    const QByteArray valid(32, 'a');
-    const QString planted = dir.filePath(QStringLiteral("planted"));
-    const auto write = [](const QString& path, const QByteArray& bytes, QFile::Permissions mode) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-               file.setPermissions(mode);
-    };
-    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
-    const struct {
-        const char* name;
-        std::function<bool()> make;
-    } cases[] = {
-        {"a link to a private secret",
-         [&] { return write(planted, valid, own) && QFile::link(planted, secret); }},
-        {"readable by others", [&] { return write(secret, valid, own | QFile::ReadOther); }},
-        {"not a secret", [&] { return write(secret, "guessable", own); }},
-        {"too long", [&] { return write(secret, valid + valid, own); }},
-        {"a folder", [&] { return QDir().mkdir(secret); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.make());
-        const mode_t before = test::fileModeOf(secret);
-        EXPECT_EQ(AppPaths::instanceName(), QString());
-        EXPECT_EQ(test::fileModeOf(secret), before);
-        QFile::remove(secret);
-        QDir().rmdir(secret);
-        QFile::remove(planted);
-    }
 }

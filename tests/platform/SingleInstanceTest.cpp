@@ -2,7 +2,10 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -21,10 +24,11 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include "platform/AppPaths.h"
+#include "platform/InstanceFile.h"
 #include "platform/SingleInstance.h"
+#include "platform/UnixSocket.h"
 #include "support/DescriptorExhaustion.h"
 #include "support/OtherUserPeer.h"
 #include "support/ScopedVariable.h"
@@ -37,8 +41,9 @@ using namespace vantora;
 namespace {
 
 const char* const childFolderVariable = "VANTORA_TEST_SECOND_START_FOLDER";
-const char* const childNameVariable = "VANTORA_TEST_SECOND_START_NAME";
+const char* const childInstanceFileVariable = "VANTORA_TEST_SECOND_START_INSTANCE_FILE";
 const char* const childBoundVariable = "VANTORA_TEST_SECOND_START_BOUND";
+const char* const childDataVariable = "VANTORA_TEST_SECOND_START_DATA";
 // A second start's bound here: a first copy that answers at all answers long before it, also
 // with many checked test programs sharing one core.
 constexpr int patientMilliseconds = 60000;
@@ -70,23 +75,20 @@ bool hungUp(int fd) {
     return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
 }
 
-// A start name of this test's own, so that tests running side by side never meet.
-QString freshName() {
-    return QStringLiteral("vantora-test-") + QUuid::createUuid().toString(QUuid::Id128);
-}
-
-// Starts this test program again as a second start (with the folder, and the name when given)
-// that hands its words to the first copy, keeping the first copy's event loop running; its exit
-// code (0 when the hand-over was taken within the bound).
-int handOverFromAnotherProcess(const QString& folder, const QString& name = {},
+// Starts this test program again as a second start (with the runtime folder, and the instance
+// file and data folder when given) that hands its words to the first copy, keeping the first
+// copy's event loop running; its exit code (0 when the hand-over was taken within the bound).
+int handOverFromAnotherProcess(const QString& folder, const QString& instanceFile = {},
+                               const QString& data = {},
                                int boundMilliseconds = patientMilliseconds) {
     QProcess second;
     QEventLoop loop;
     QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childFolderVariable), folder);
-    environment.insert(QString::fromLatin1(childNameVariable), name);
+    environment.insert(QString::fromLatin1(childInstanceFileVariable), instanceFile);
     environment.insert(QString::fromLatin1(childBoundVariable), QString::number(boundMilliseconds));
+    environment.insert(QString::fromLatin1(childDataVariable), data);
     second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QCoreApplication::applicationFilePath(),
@@ -113,13 +115,15 @@ TEST(SingleInstanceSecondStart, HandsItsRequestToTheFirst) {
         GTEST_SKIP() << "started by SingleInstanceTest only";
     }
     SingleInstance second(folder);
-    if (const QString name = qEnvironmentVariable(childNameVariable); !name.isEmpty()) {
-        second.guardName(name);
+    if (const QString data = qEnvironmentVariable(childDataVariable); !data.isEmpty()) {
+        second.guardFolder(data);
     }
-    ASSERT_FALSE(second.claim());
+    if (const QString file = qEnvironmentVariable(childInstanceFileVariable); !file.isEmpty()) {
+        second.guardInstanceFile(file);
+    }
     const int bound = qEnvironmentVariableIntValue(childBoundVariable);
-    EXPECT_EQ(second.handOver(handedOver, bound > 0 ? bound : patientMilliseconds),
-              HandOverOutcome::Taken);
+    EXPECT_EQ(second.claimOrHandOver(handedOver, bound > 0 ? bound : patientMilliseconds),
+              std::optional(HandOverOutcome::Taken));
 }
 
 TEST(SingleInstanceTest, ASecondProcessHandsOverAndTheFirstReceives) {
@@ -161,8 +165,9 @@ TEST(SingleInstanceTest, TheLockPassesOnWhenTheFirstEnds) {
     }
     SingleInstance again(dir.path());
     EXPECT_TRUE(again.claim());
-    EXPECT_EQ(SingleInstance(QDir(dir.path()).filePath("elsewhere")).handOver({"x"}, 200),
-              HandOverOutcome::NotFound);
+    // Where no copy holds anything, a start is told so at once.
+    EXPECT_EQ(SingleInstance(QDir(dir.path()).filePath("elsewhere")).handOver({"x"}),
+              HandOverOutcome::Ended);
 }
 
 // A lock file whose holder is gone, whatever it says, is taken at once; something other than
@@ -442,54 +447,59 @@ TEST(SingleInstanceTest, NamesAFolderThatIsNoFolder) {
 
 // A start whose runtime and data folders are not the first copy's (the first's were removed or
 // renamed since, or the start comes from a session without the runtime folder) finds the first
-// by its name and hands over to it, and what it took on the way is let go.
-TEST(SingleInstanceTest, ACopyIsFoundByItsNameWhateverBecameOfItsFolders) {
+// by its instance file and hands over to it, and what it took on the way is let go.
+TEST(SingleInstanceTest, ACopyIsFoundByItsInstanceFileWhateverBecameOfItsFolders) {
     QTemporaryDir dir;
-    const QString name = freshName();
-    EXPECT_FALSE(SingleInstance::answersAt(name));
+    const QString file = dir.filePath(QStringLiteral("instance"));
+    EXPECT_FALSE(SingleInstance::holdsInstanceFile(file));
     SingleInstance first(dir.filePath(QStringLiteral("one")));
     first.guardFolder(dir.filePath(QStringLiteral("data")));
-    first.guardName(name);
+    first.guardInstanceFile(file);
     ASSERT_TRUE(first.claim());
     Receiver receiver(first);
-    EXPECT_TRUE(SingleInstance::answersAt(name));
+    EXPECT_TRUE(SingleInstance::holdsInstanceFile(file));
     SingleInstance second(dir.filePath(QStringLiteral("two")));
     second.guardFolder(dir.filePath(QStringLiteral("data.renamed")));
-    second.guardName(name);
+    second.guardInstanceFile(file);
     EXPECT_FALSE(second.claim());
-    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("three")), name), 0);
+    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("three")), file), 0);
     EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
     SingleInstance third(dir.filePath(QStringLiteral("two")));
     third.guardFolder(dir.filePath(QStringLiteral("data.renamed")));
     EXPECT_TRUE(third.claim());
 }
 
-// Anyone may take a free name first: a name another user holds is passed over, its holder is
-// handed nothing, and the folder's lock still keeps a second copy out.
-TEST(SingleInstanceTest, ANameHeldByAnotherUserIsPassedOver) {
+// Anyone may take a free name: one that the instance file notes but another user holds is no
+// copy's. The command line does not take it for a running copy, and a start claims at once.
+TEST(SingleInstanceTest, ANameHeldByAnotherUserIsNoCopys) {
     if (const QString why = test::whyNoOtherUser(); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
     QTemporaryDir dir;
-    const QString name = freshName();
+    const QString file = dir.filePath(QStringLiteral("instance"));
+    const QString name = InstanceFile::freshName();
+    {
+        InstanceFile earlier(file);
+        ASSERT_EQ(earlier.lock(), InstanceFile::Lock::Taken);
+        ASSERT_TRUE(earlier.noteName(name));
+    }
     test::NameHeldByAnotherUser squatter(name);
     ASSERT_TRUE(squatter.held());
-    EXPECT_FALSE(SingleInstance::answersAt(name));
+    EXPECT_FALSE(SingleInstance::holdsInstanceFile(file));
     SingleInstance first(dir.path());
-    first.guardName(name);
-    ASSERT_TRUE(first.claim());
+    first.guardInstanceFile(file);
+    EXPECT_EQ(first.claimOrHandOver({QStringLiteral("x")}), std::nullopt);
     Receiver receiver(first);
-    SingleInstance second(dir.path());
-    second.guardName(name);
-    EXPECT_FALSE(second.claim());
-    EXPECT_EQ(handOverFromAnotherProcess(dir.path(), name), 0);
+    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("two")), file), 0);
     EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
 }
 
-// Another user of the computer can neither read the user's name nor plant one before the first
-// start makes it, so none can take it first; the user's later starts find the running copy by
-// it whatever became of its folders.
-TEST(SingleInstanceTest, AnotherUserCanNeitherLearnNorPlantTheName) {
+// Anyone may read the names taken in the system's abstract socket namespace (/proc/net/unix),
+// and take one once it is free. Another user who takes the running copy's names once it ends
+// keeps no later start from the user's next copy: a start from another runtime folder finds it
+// at once and hands it its link. Nor can another user plant the instance file, or open it and
+// hold its lock.
+TEST(SingleInstanceTest, NamesAnotherUserLearnedAndTookKeepNoStartFromTheRunningCopy) {
     if (const QString why = test::whyNoOtherUser(); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
@@ -498,20 +508,67 @@ TEST(SingleInstanceTest, AnotherUserCanNeitherLearnNorPlantTheName) {
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) |
                                                       QFile::ExeOther | QFile::ReadOther));
     const test::ScopedVariable home("HOME", dir.path().toUtf8());
-    const QString secret = AppPaths::instanceSecretPath();
-    EXPECT_FALSE(test::openableByAnotherUser(secret, O_WRONLY | O_CREAT | O_EXCL));
-    const QString name = AppPaths::instanceName();
-    ASSERT_FALSE(name.isEmpty());
-    EXPECT_FALSE(test::openableByAnotherUser(secret, O_RDONLY));
+    const QString file = AppPaths::instanceFile();
+    EXPECT_FALSE(test::openableByAnotherUser(file, O_WRONLY | O_CREAT | O_EXCL));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QStringList learned;
+    {
+        SingleInstance earlier(dir.filePath(QStringLiteral("one")));
+        earlier.guardFolder(data);
+        earlier.guardInstanceFile(file);
+        ASSERT_TRUE(earlier.claim());
+        EXPECT_FALSE(test::openableByAnotherUser(file, O_RDONLY));
+        learned = test::abstractNamesOfThisProcess(QStringLiteral("vantora-"));
+        ASSERT_FALSE(learned.isEmpty());
+    }
+    std::vector<std::unique_ptr<test::NameHeldByAnotherUser>> squatters;
+    for (const QString& name : learned) {
+        squatters.push_back(std::make_unique<test::NameHeldByAnotherUser>(name));
+        ASSERT_TRUE(squatters.back()->held()) << name.toStdString();
+    }
 
     SingleInstance first(dir.filePath(QStringLiteral("one")));
-    first.guardFolder(dir.filePath(QStringLiteral("data")));
-    first.guardName(AppPaths::instanceName());
+    first.guardFolder(data);
+    first.guardInstanceFile(file);
     ASSERT_TRUE(first.claim());
     Receiver receiver(first);
-    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("three")),
-                                         AppPaths::instanceName()),
-              0);
+    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("two")), file, data), 0);
+    EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
+}
+
+// The running copy ends while a start hands over to it: the start claims in its place and keeps
+// its request, rather than wait for a copy that is gone and lose it.
+TEST(SingleInstanceTest, AStartWhoseCopyEndsWhileItHandsOverBecomesTheRunningCopy) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("instance"));
+    // The running copy: it holds the instance file, takes the start's connection, and ends.
+    InstanceFile running(file);
+    ASSERT_EQ(running.lock(), InstanceFile::Lock::Taken);
+    const QString name = InstanceFile::freshName();
+    const auto listening = UnixSocket::listenAtName(name, 4);
+    ASSERT_TRUE(std::holds_alternative<UnixSocket::Listening>(listening));
+    const int listeningFD = std::get<UnixSocket::Listening>(listening).fd;
+    ASSERT_TRUE(running.noteName(name));
+    std::thread ending([&running, listeningFD] {
+        const int connection = ::accept(listeningFD, nullptr, nullptr);
+        // Its name refuses every later connection from here on.
+        ::shutdown(listeningFD, SHUT_RDWR);
+        running.unlock();
+        if (connection >= 0) {
+            ::close(connection);
+        }
+    });
+
+    SingleInstance start(dir.filePath(QStringLiteral("two")));
+    start.guardInstanceFile(file);
+    const std::optional<HandOverOutcome> outcome = start.claimOrHandOver(handedOver);
+    // Should the start never have connected, the copy waiting for it is let go.
+    ::shutdown(listeningFD, SHUT_RDWR);
+    ending.join();
+    ::close(listeningFD);
+    EXPECT_EQ(outcome, std::nullopt);
+    Receiver receiver(start);
+    EXPECT_EQ(handOverFromAnotherProcess(dir.filePath(QStringLiteral("three")), file), 0);
     EXPECT_EQ(receiver.received, QList<QStringList>{handedOver});
 }
 

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace vantora::test {
 
@@ -107,6 +109,38 @@ NameHeldByAnotherUser::~NameHeldByAnotherUser() {
         int status = 0;
         ::waitpid(m_child, &status, 0);
     }
+}
+
+QStringList abstractNamesOfThisProcess(const QString& prefix) {
+    // Which sockets are this process's: its descriptors name them "socket:[inode]".
+    QSet<QByteArray> inodes;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
+        char bytes[64] = {};
+        const ssize_t length = ::readlink(QFile::encodeName(descriptors.filePath(fd)).constData(),
+                                          bytes, sizeof bytes - 1);
+        const QByteArray target(bytes, std::max<qsizetype>(length, 0));
+        if (target.startsWith("socket:[") && target.endsWith(']')) {
+            inodes.insert(target.mid(8, target.size() - 9));
+        }
+    }
+    QStringList names;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) {
+        return names;
+    }
+    // "Num RefCount Protocol Flags Type St Inode Path"; an abstract name's path begins with '@'.
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8 || !inodes.contains(fields[6]) || !fields[7].startsWith('@')) {
+            continue;
+        }
+        const QString name = QString::fromUtf8(fields[7].mid(1));
+        if (name.startsWith(prefix) && !names.contains(name)) {
+            names.append(name);
+        }
+    }
+    return names;
 }
 
 QString whyNoOtherUser() {

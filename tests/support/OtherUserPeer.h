@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace vantora::test {
 
@@ -34,6 +35,11 @@ private:
     int m_release = -1;
     bool m_held = false;
 };
+
+// The names in the system's abstract socket namespace that sockets of this process are bound to
+// and that begin with the prefix, read as any user of the computer can read them: from
+// /proc/net/unix, which lists every such name with its socket.
+QStringList abstractNamesOfThisProcess(const QString& prefix);
 
 // Why no child of this process can become that user here (not root, or root only inside a
 // user namespace that maps no other user); empty when one can. Tests skip with the reason.
