@@ -12,6 +12,12 @@ namespace vantora {
 
 namespace {
 
+// A top older than this is read again.
+constexpr qint64 kFreshDays = 3;
+// One search read at a time; a failure ends the reading, as the store is then most often
+// unreachable, and the older tops serve.
+constexpr SearchFill::Pace kPace{kFreshDays, 1, 1, true};
+
 // Replaces the value and tells whether it differed.
 template<typename T>
 bool replace(T& field, const T& value) {
@@ -29,6 +35,7 @@ SearchTopStore::SearchTopStore(AppStoreClient* client, std::shared_ptr<DiskCache
     : Observable(parent)
     , m_client(client)
     , m_cache(std::move(cache))
+    , m_fill(this, kPace, [this] { notifyChanged(); })
     , m_isBusy([] { return false; })
     , m_judgeAuth([] { return std::optional<JudgeAuth>(); }) {
     m_disk.setMaxThreadCount(1);
@@ -75,9 +82,7 @@ void SearchTopStore::setOwnRatings(const QHash<QString, qint64>& ownRatings) {
 }
 
 void SearchTopStore::setFilling(const QHash<QString, Progress>& filling) {
-    if (replace(m_filling, filling)) {
-        notifyChanged();
-    }
+    m_fill.setFilling(filling);
 }
 
 void SearchTopStore::setRead(const QSet<QString>& read) {

@@ -16,6 +16,7 @@
 
 #include "account/JudgeAuth.h"
 #include "appstore/AimAnswer.h"
+#include "appstore/SearchFill.h"
 #include "appstore/SearchTop.h"
 #include "platform/KeyJournal.h"
 #include "platform/CancellationToken.h"
@@ -38,7 +39,7 @@ class SearchTopStore : public Observable {
 
 public:
     // (done, total) of a running fill.
-    using Progress = std::pair<int, int>;
+    using Progress = SearchFill::Progress;
     using AimTable = QHash<QString, AimAnswer>;
     using BusyCheck = std::function<bool()>;
     using JudgeAuthSource = std::function<std::optional<JudgeAuth>()>;
@@ -64,15 +65,15 @@ public:
     // Rating counts of the user's own apps by app key.
     const QHash<QString, qint64>& ownRatings() const { return m_ownRatings; }
     // Keyed by the lower-cased storefront code; an entry exists only while its fill runs.
-    const QHash<QString, Progress>& filling() const { return m_filling; }
+    const QHash<QString, Progress>& filling() const { return m_fill.filling(); }
     // Keys of the searches a running fill has still to read from the store; a search leaves as
     // soon as it is read, or when the reading ends early (a failure, a stop).
-    const QSet<QString>& reading() const { return m_reading; }
+    const QSet<QString>& reading() const { return m_fill.underWay(); }
     // Search keys whose cache files were already read in this run of the program.
     const QSet<QString>& read() const { return m_read; }
     // True from the start of a fill or a restore to its end, including the cache reading and
     // the wait for another fill, before filling() has an entry.
-    bool busy() const { return m_fills > 0 || m_restores > 0; }
+    bool busy() const { return m_fill.running() > 0 || m_restores > 0; }
     // Set once the classifier refused this account; never cleared.
     bool judgeRefused() const { return m_judgeRefused; }
 
@@ -134,14 +135,12 @@ private:
     // Writes the key's whole verdict table to the "aim" cache without waiting.
     void saveAims(const QString& key);
     void writeCacheFile(QByteArray bytes, const QString& bucket, const QString& key);
-    // One more search of the storefront's fill read or judged, never past the total.
-    void progressStep(const QString& storefront);
-    // Judges one queued search once a judging slot is free.
+    // Judges one queued search once a judging slot is free, when the store is still there.
     QCoro::Task<void> judgeWhenFree(QString search, QString storefront, JudgeService* service,
                                     AsyncSemaphore* freeSlots, CancellationToken token);
     // Asks the classifier whether the search's first ten apps without a recent verdict are
-    // built for it, and keeps the answers. Never throws; ends with the search out of asking()
-    // and one progress step.
+    // built for it, and keeps the answers while the store is there. Never throws; ends with the
+    // search out of asking() and one progress step.
     QCoro::Task<void> judgeTop(QString search, QString storefront, JudgeService* service,
                                CancellationToken token);
 
@@ -152,10 +151,8 @@ private:
     QSet<QString> m_asking;
     QHash<QString, qint64> m_ownRatings;
     QSet<QString> m_ownLookups;
-    QHash<QString, Progress> m_filling;
-    QSet<QString> m_reading;
     QSet<QString> m_read;
-    int m_fills = 0;
+    SearchFill m_fill;
     int m_restores = 0;
     bool m_judgeRefused = false;
     quint64 m_topsVersion = 1;

@@ -10,6 +10,7 @@
 
 #include "account/JudgeService.h"
 #include "appstore/AppStoreClient.h"
+#include "appstore/SearchFillRun.h"
 #include "appstore/SearchKey.h"
 #include "model/Concurrency.h"
 #include "model/DiskCache.h"
@@ -17,9 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/ScopeExit.h"
-#include "platform/TextForms.h"
 #include "appstore/AimState.h"
-#include "platform/DayString.h"
 
 namespace vantora {
 
@@ -27,8 +26,6 @@ namespace {
 
 const QString kTopBucket = QStringLiteral("searchtop");
 const QString kAimBucket = QStringLiteral("aim");
-constexpr qint64 kFreshDays = 3;
-constexpr double kWaitSeconds = 0.4;
 constexpr int kResultLimit = 100;
 constexpr int kSearchAttempts = 3;
 constexpr int kJudgingsAtOnce = 3;
@@ -139,138 +136,62 @@ QCoro::Task<void> SearchTopStore::restore(QString storefront, QStringList search
     return restoreKeys(std::move(keys));
 }
 
-void SearchTopStore::progressStep(const QString& storefront) {
-    const auto found = m_filling.find(storefront);
-    if (found == m_filling.end()) {
-        return;
-    }
-    found->first = std::min(found->first + 1, found->second);
-    notifyChanged();
-}
-
 QCoro::Task<void> SearchTopStore::judgeWhenFree(QString search, QString storefront,
                                                 JudgeService* service, AsyncSemaphore* freeSlots,
                                                 CancellationToken token) {
+    // The store may go while the judging waits its turn: then there is nothing to judge for.
+    const QPointer<SearchTopStore> self(this);
     co_await freeSlots->wait();
     const auto release = ScopeExit([freeSlots] { freeSlots->signal(); });
+    if (!self) {
+        co_return;
+    }
     co_await judgeTop(std::move(search), std::move(storefront), service, std::move(token));
 }
 
 QCoro::Task<void> SearchTopStore::startJudgedFill(QString storefront, QStringList searches,
                                                   bool judge, CancellationToken token) {
     const QString code = storefront.toLower();
-    const QPointer<SearchTopStore> self(this);
-    ++m_fills;
-    const auto fillEnds = ScopeExit([self] {
-        if (self) {
-            --self->m_fills;
-        }
-    });
-    QFuture<SearchKey::Distinct> keying = SearchKey::distinctAside(code, searches);
-    const SearchKey::Distinct distinct = co_await keying;
-    if (!self) {
-        co_return;
-    }
-    const QStringList& kept = distinct.searches;
-    const QStringList& keys = distinct.keys;
-    co_await restoreKeys(keys);
-    if (!self) {
-        co_return;
-    }
-
-    // One fill per storefront reads at a time; a later one waits for the earlier to end.
-    auto otherFill = waitWhile([self, code] { return self && self->m_filling.contains(code); },
-                               kWaitSeconds, token);
-    if (!co_await std::move(otherFill) || !self) {
-        co_return;
-    }
-
-    const QString today = Clock::current().today();
+    // The fill's judgings, which it awaits before it ends, store or no store.
     std::unique_ptr<JudgeService> service;
-    if (!m_judgeRefused && judge) {
-        if (const std::optional<JudgeAuth> auth = m_judgeAuth()) {
-            service = std::make_unique<JudgeService>(*auth, kClassifierModel, kClassifierPermits);
-        }
-    }
-    const std::optional<qint64> day = dayNumber(QStringView(today));
-    const QString cutoff = day ? dayString(*day - kFreshDays) : today;
-    QStringList toRead;
-    toRead.reserve(kept.size());
-    QStringList toJudge;
-    // The keys of the searches to read, made once above.
-    QSet<QString> pending;
-    pending.reserve(kept.size());
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const auto known = m_tops.constFind(keys[i]);
-        if (known == m_tops.constEnd() || TextForms::codePointLess(known->date, cutoff)) {
-            toRead.append(kept[i]);
-            pending.insert(keys[i]);
-        } else if (service &&
-                   !entriesToJudge(known->entries, m_aims.value(keys[i]), today)
-                        .isEmpty()) {
-            toJudge.append(kept[i]);
-        }
-    }
-    if (toRead.isEmpty() && toJudge.isEmpty()) {
-        co_return;
-    }
-
-    m_filling.insert(code, {0, int(toRead.size() + toJudge.size())});
-    SearchKey::addUnderWay(m_reading, pending);
-    notifyChanged();
-    const auto finish = ScopeExit([this, code] {
-        m_filling.remove(code);
-        notifyChanged();
-    });
-    // Whatever ends the reading, the searches it did not get to are no longer being read.
-    const std::function<void()> stopReading = [this, &pending] {
-        if (!pending.isEmpty()) {
-            m_reading.subtract(pending);
-            pending.clear();
-            notifyChanged();
-        }
-    };
-    const auto readingEnds = ScopeExit(stopReading);
-
     AsyncSemaphore freeSlots(kJudgingsAtOnce);
     std::vector<QCoro::Task<void>> judgings;
-    const std::function enqueue = [&](const QString& search) {
-        m_asking.insert(searchKey(code, search));
-        m_changes.note(searchKey(code, search));
+
+    SearchFill::Steps<ITunesResponse> steps;
+    steps.restore = [this](QStringList keys) { return restoreKeys(std::move(keys)); };
+    steps.dateOf = SearchFill::datesIn(&m_tops);
+    steps.read = [client = m_client, code, token](QString search, QString) {
+        return client->search(std::move(search), code, kResultLimit, true, false, kSearchAttempts,
+                              token);
+    };
+    steps.keep = [this, code](const QString& search, const ITunesResponse& answer) {
+        fillTopResults(SearchTop::fromResults(Clock::current().today(), answer.results), code,
+                       search);
+    };
+    steps.stopping = [this] { return m_isBusy(); };
+    steps.follow.prepare = [this, judge, &service] {
+        if (!m_judgeRefused && judge) {
+            if (const std::optional<JudgeAuth> auth = m_judgeAuth()) {
+                service = std::make_unique<JudgeService>(*auth, kClassifierModel,
+                                                         kClassifierPermits);
+            }
+        }
+    };
+    steps.follow.needed = [this, &service](const QString& key, const QString& today) {
+        const auto known = m_tops.constFind(key);
+        return service && known != m_tops.constEnd() &&
+               !entriesToJudge(known->entries, m_aims.value(key), today).isEmpty();
+    };
+    steps.follow.start = [this, code, token, &service, &freeSlots,
+                          &judgings](const QString& search) {
+        const QString key = searchKey(code, search);
+        m_asking.insert(key);
+        m_changes.note(key);
         notifyChanged();
         judgings.push_back(judgeWhenFree(search, code, service.get(), &freeSlots, token));
     };
-    for (const QString& search : toJudge) {
-        enqueue(search);
-    }
-
-    for (const QString& search : toRead) {
-        if (token.isCancelled() || m_isBusy()) {
-            break;
-        }
-        ITunesResponse answer;
-        try {
-            answer = co_await m_client->search(search, code, kResultLimit, true, false,
-                                               kSearchAttempts, token);
-        } catch (...) {
-            // A failed store search quietly ends the reading; the older tops stay.
-            break;
-        }
-        const SearchTop top = SearchTop::fromResults(Clock::current().today(), answer.results);
-        pending.remove(searchKey(code, search));
-        m_reading.remove(searchKey(code, search));
-        fillTopResults(top, code, search);
-        if (service &&
-            !entriesToJudge(top.entries, m_aims.value(searchKey(code, search)), today)
-                 .isEmpty()) {
-            enqueue(search);
-        } else {
-            progressStep(code);
-        }
-    }
-
-    stopReading();
-    co_await awaitAll(std::move(judgings));
+    steps.follow.ended = [&judgings] { return awaitAll(std::move(judgings)); };
+    co_await m_fill.run(std::move(steps), code, std::move(searches), std::move(token));
 }
 
 } // namespace vantora

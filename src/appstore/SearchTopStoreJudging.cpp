@@ -1,5 +1,7 @@
 #include "appstore/SearchTopStore.h"
 
+#include <QPointer>
+
 #include "account/ClassifierQuestions.h"
 #include "appstore/AimState.h"
 #include "account/JudgeService.h"
@@ -29,12 +31,17 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
                                            JudgeService* service, CancellationToken token) {
     const QString key = searchKey(storefront, search);
     const QString code = storefront.toLower();
+    // The store may go while the classifier is asked: after that it is touched only while it is
+    // there.
+    const QPointer<SearchTopStore> self(this);
     // Every way out leaves the search free for the difficulty score and counts it as done.
-    const auto finish = ScopeExit([this, key, code] {
-        m_asking.remove(key);
-        m_changes.note(key);
-        notifyChanged();
-        progressStep(code);
+    const auto finish = ScopeExit([self, key, code] {
+        if (self) {
+            self->m_asking.remove(key);
+            self->m_changes.note(key);
+            self->notifyChanged();
+            self->m_fill.step(code);
+        }
     });
     const QString today = Clock::current().today();
     const auto top = m_tops.constFind(key);
@@ -52,12 +59,15 @@ QCoro::Task<void> SearchTopStore::judgeTop(QString search, QString storefront,
         response = co_await service->ask(aimState(search, storefront, toJudge),
                                          builtForQuestions(int(toJudge.size())), token);
     } catch (const ZandroError& error) {
-        if (isRefusal(error)) {
+        if (self && isRefusal(error)) {
             setJudgeRefused(true);
         }
         co_return;
     } catch (...) {
         // A failed judging leaves the apps without a verdict, to be asked again by a later fill.
+        co_return;
+    }
+    if (!self) {
         co_return;
     }
 

@@ -188,7 +188,12 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request) {
         // Loading the library maps and links a few megabytes of code: a worker does it, and the
         // thread that asked (most often the window's) goes on drawing meanwhile.
         if (!NetworkLibrary::lookedFor()) {
+            // The client may go while the library loads: the request then ends as cancelled.
+            const std::weak_ptr<const bool> alive = m_alive;
             co_await lookForLibrary();
+            if (alive.expired()) {
+                throw CancelledError();
+            }
         }
         if (!m_wire) {
             m_wire = NetworkLibrary::required().makeClient();

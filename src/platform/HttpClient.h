@@ -92,6 +92,9 @@ private:
     double m_connectTimeout = standardConnectSeconds;
     qint64 m_defaultMaxBodyBytes = standardMaxBodyBytes;
     bool m_plainLoopbackAllowed = false;
+    // Lives as long as the client: a request that waited for something the client does not own
+    // (the network library's load) looks at it before touching the client again.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 } // namespace vantora

@@ -17,6 +17,10 @@ namespace vantora {
 namespace {
 
 const QString kBucket = QStringLiteral("popularity");
+// Signals older than this are probed again.
+constexpr qint64 kFreshDays = 14;
+// Searches probed a round, and at once within it; a failed probe costs only its own search.
+constexpr SearchFill::Pace kPace{kFreshDays, 6, 3, false};
 
 } // namespace
 
@@ -44,7 +48,8 @@ PopularityStore::PopularityStore(AppStoreClient* client, std::shared_ptr<DiskCac
                                  QObject* parent)
     : Observable(parent)
     , m_client(client)
-    , m_cache(std::move(cache)) {
+    , m_cache(std::move(cache))
+    , m_fill(this, kPace, [this] { notifyChanged(); }) {
     m_disk.setMaxThreadCount(1);
 }
 
@@ -120,13 +125,7 @@ QCoro::Task<void> PopularityStore::loadCached(QString storefront, QStringList se
 }
 
 void PopularityStore::finishFilling(const QString& storefront) {
-    m_filling.remove(storefront);
-    notifyChanged();
-}
-
-void PopularityStore::setFilling(const QString& storefront, Progress progress) {
-    m_filling.insert(storefront, progress);
-    notifyChanged();
+    m_fill.finish(storefront);
 }
 
 void PopularityStore::waitForDisk() {

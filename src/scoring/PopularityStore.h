@@ -14,6 +14,7 @@
 
 #include <qcorotask.h>
 
+#include "appstore/SearchFill.h"
 #include "platform/CancellationToken.h"
 #include "platform/KeyJournal.h"
 #include "platform/Observable.h"
@@ -33,7 +34,7 @@ class PopularityStore : public Observable {
 
 public:
     // (done, total) of a running fill.
-    using Progress = std::pair<int, int>;
+    using Progress = SearchFill::Progress;
 
     // The client must outlive the store; the cache is shared with it.
     PopularityStore(AppStoreClient* client, std::shared_ptr<DiskCache> cache,
@@ -52,15 +53,15 @@ public:
     // at those.
     const KeyJournal& changes() const { return m_changes; }
     // Keyed by the lower-cased storefront code; an entry exists only while its fill runs.
-    const QHash<QString, Progress>& filling() const { return m_filling; }
+    const QHash<QString, Progress>& filling() const { return m_fill.filling(); }
     // Keys of the searches a running fill has still to probe; a search leaves once its probe
     // has ended, answered or not, or when the fill stops.
-    const QSet<QString>& probing() const { return m_probing; }
+    const QSet<QString>& probing() const { return m_fill.underWay(); }
     // Keys whose cache file was looked for, or whose signals were recorded, in this run.
     const QSet<QString>& readKeys() const { return m_read; }
     // True from the start of a fill or a cache read to its end, including the reading and the
     // wait for another fill, before filling() has an entry.
-    bool busy() const { return m_fills > 0 || m_reads > 0; }
+    bool busy() const { return m_fill.running() > 0 || m_reads > 0; }
 
     // Keeps the signals under the search's key, replacing any, and writes them to the cache
     // without waiting for the write.
@@ -86,7 +87,6 @@ public:
 
 
 private:
-    void setFilling(const QString& storefront, Progress progress);
     // The keys' cache files, read and decoded on the disk queue; no value where a file is
     // missing or unreadable.
     QFuture<QList<std::optional<PopularitySignals>>> readFiles(const QStringList& keys);
@@ -95,10 +95,8 @@ private:
     std::shared_ptr<DiskCache> m_cache;
     QHash<QString, PopularitySignals> m_signals;
     KeyJournal m_changes;
-    QHash<QString, Progress> m_filling;
-    QSet<QString> m_probing;
     QSet<QString> m_read;
-    int m_fills = 0;
+    SearchFill m_fill;
     int m_reads = 0;
     // One thread, so that file work runs in the order it was asked for.
     QThreadPool m_disk;

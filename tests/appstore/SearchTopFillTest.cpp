@@ -1,3 +1,4 @@
+#include <memory>
 #include <vector>
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include "platform/Async.h"
 #include "platform/DayString.h"
 #include "support/AppStoreTestSupport.h"
+#include "support/Latch.h"
+#include "support/WaitUntil.h"
 
 namespace vantora {
 namespace {
@@ -43,12 +46,13 @@ protected:
     ~SearchTopFillTest() override { store.waitForDisk(); }
 
     // Judging on behalf of a signed-in account whose grant runs for another hour.
-    void signIn() {
+    void signIn() { signIn(store); }
+    void signIn(SearchTopStore& judging) {
         const double now = double(clock.now().toSecsSinceEpoch());
         auto broker =
             TokenBroker::create("device-1", "secret-1", VantoraAPIClient(server.baseUrl()),
                                 AccessGrant{"t1", now + 3600, std::nullopt});
-        store.setJudgeAuth([auth = JudgeAuth::proxy(broker)] { return auth; });
+        judging.setJudgeAuth([auth = JudgeAuth::proxy(broker)] { return auth; });
     }
 
     void fill(const QStringList& searches, bool judge, CancellationToken token = {}) {
@@ -205,6 +209,58 @@ TEST_F(SearchTopFillTest, ASecondFillOfAStorefrontWaitsForTheFirst) {
     server.clearLog();
     fill({"z"}, false, token);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// A store may go while its fill waits on the network: what comes back then, an answer or a
+// failure, touches nothing of the store, the fill asks nothing more, and a judging still waiting
+// for its turn is not started.
+TEST_F(SearchTopFillTest, AStoreThatGoesWhileItsFillWaitsOnTheNetworkIsNotTouchedAfter) {
+    struct Case {
+        const char* name;
+        QByteArray method;
+        QString path;
+        test::FakeHttpServer::Handler answer;
+        // Searches with fresh tops to judge, or without tops to read.
+        bool judging;
+        QStringList searches;
+        // Requests under way when the store goes.
+        int held;
+    };
+    const auto answered = [](const ReceivedRequest&) {
+        return FakeAnswer::json(200, appsBody({1, 2, 3}));
+    };
+    const auto failed = [](const ReceivedRequest&) { return FakeAnswer::json(400, "{}"); };
+    const auto judged = [](const ReceivedRequest& request) { return answerAll(request, 0.5); };
+    const Case cases[] = {
+        {"an answered search", "GET", "/search", answered, false, {"a", "b"}, 1},
+        {"a failed search", "GET", "/search", failed, false, {"a", "b"}, 1},
+        {"an answered judging", "POST", kNolvex, judged, true, {"a"}, 1},
+        {"a judging waiting for its turn", "POST", kNolvex, judged, true, {"a", "b", "c", "d"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearLog();
+        server.handle(c.method, c.path, c.answer);
+        const auto released = std::make_shared<test::Latch>();
+        server.hold(c.method, c.path, released);
+        auto going = std::make_unique<SearchTopStore>(client.get(), cache);
+        signIn(*going);
+        if (c.judging) {
+            QHash<QString, SearchTop> tops;
+            for (const QString& search : c.searches) {
+                tops.insert(SearchTopStore::searchKey("us", search), topDated(clock.today()));
+            }
+            going->setTops(tops);
+        }
+        QCoro::Task<void> filling = going->startJudgedFill("us", c.searches, c.judging);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return server.requests(c.method, c.path).size() == qsizetype(c.held); }));
+        going.reset();
+        released->countDown();
+        runVirtual(std::move(filling));
+        server.hold(c.method, c.path, nullptr);
+        EXPECT_EQ(server.requests(c.method, c.path).size(), c.held);
+    }
 }
 
 TEST_F(SearchTopFillTest, JudgesTheTopAppsOfEachSearchAsTheCallerWroteIt) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -25,11 +26,13 @@
 #include <QtGlobal>
 
 #include "network/LinkedNetwork.h"
+#include "platform/Error.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkError.h"
 #include "platform/NetworkLibrary.h"
 #include "platform/ScopeExit.h"
 #include "support/FakeHttpServer.h"
+#include "support/PoolHold.h"
 #include "support/RunTask.h"
 
 namespace vantora {
@@ -472,6 +475,27 @@ TEST(NetworkLibraryTest, RequestsMadeWhileTheLibraryLoadsLeaveTheirThreadGoingOn
     }
     writer.join();
     EXPECT_TRUE(turnedBeforeTheEnd);
+}
+
+// A client may go while its first request waits for the library to load: the request ends as
+// cancelled when the load does, touching nothing of the client. The workers are held, so the
+// load waits for them.
+TEST(NetworkLibraryTest, AClientThatGoesWhileTheLibraryLoadsEndsItsRequestAsCancelled) {
+    const ScopeExit restore([] {
+        NetworkLibrary::lookAt({});
+        useLinkedNetwork();
+    });
+    QTemporaryDir dir;
+    NetworkLibrary::lookAt({dir.filePath("libvantora-network.so")});
+    NetworkLibrary::use(nullptr);
+    test::PoolHold hold;
+    auto client = std::make_unique<HttpClient>();
+    QCoro::Task<HttpResponse> request =
+        client->send(HttpRequest("GET", QUrl("https://127.0.0.1:9/")));
+    EXPECT_FALSE(request.isReady());
+    client.reset();
+    hold.release();
+    EXPECT_THROW(test::runTask(std::move(request)), CancelledError);
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include <memory>
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -202,20 +205,55 @@ TEST_F(RankTrackerTest, ABusyAnalysisOrACancelStopsBeforeTheNextSearchWithoutAMe
     EXPECT_TRUE(tracker.errors().isEmpty());
 }
 
-// A tracker may go while its check waits for the store's answer: the answer, when it comes,
-// touches nothing of the tracker, and the check asks nothing more.
-TEST_F(RankTrackerTest, ACheckThatOutlivesItsTrackerTouchesNothing) {
-    answerSearches({{q("a"), {42}}});
-    auto released = std::make_shared<test::Latch>();
-    server.hold("GET", "/search", released);
-    auto gone = std::make_unique<RankTracker>(client);
-    auto task = gone->check(q("42"), q("us"), {q("a"), q("b")});
-    ASSERT_TRUE(test::waitUntil([this] { return !server.requests("GET", "/search").isEmpty(); }));
-    gone.reset();
-    released->countDown();
-    runVirtual(std::move(task));
-    server.hold("GET", "/search", nullptr);
-    EXPECT_EQ(searchedTerms(), QStringList{q("a")});
+// A tracker may go while its work waits: for a search's answer or failure, or for the app's file
+// read on a worker, for a page or for a check. What comes back then touches nothing of the
+// tracker, and a check asks nothing more.
+TEST_F(RankTrackerTest, WorkThatOutlivesItsTrackerTouchesNothing) {
+    enum class Held { Search, Workers };
+    enum class Work { Check, PageRead };
+    struct Case {
+        const char* name;
+        Held held;
+        Work work;
+        bool searchFails;
+    };
+    const Case cases[] = {
+        {"an answered search", Held::Search, Work::Check, false},
+        {"a failed search", Held::Search, Work::Check, true},
+        {"a file read for a page", Held::Workers, Work::PageRead, false},
+        {"a file read for a check", Held::Workers, Work::Check, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearLog();
+        // Any search but the found one fails.
+        answerSearches(c.searchFails ? QHash<QString, QList<qint64>>()
+                                     : QHash<QString, QList<qint64>>{{q("a"), {42}}},
+                       500);
+        const auto released = std::make_shared<test::Latch>();
+        std::optional<test::PoolHold> workers;
+        if (c.held == Held::Search) {
+            server.hold("GET", "/search", released);
+        } else {
+            workers.emplace();
+        }
+        auto gone = std::make_unique<RankTracker>(client);
+        QCoro::Task<void> task = c.work == Work::Check
+                                     ? gone->check(q("42"), q("us"), {q("a"), q("b")})
+                                     : gone->loadAway(q("42"));
+        if (c.held == Held::Search) {
+            ASSERT_TRUE(
+                test::waitUntil([this] { return !server.requests("GET", "/search").isEmpty(); }));
+        }
+        gone.reset();
+        released->countDown();
+        if (workers) {
+            workers->release();
+        }
+        runVirtual(std::move(task));
+        server.hold("GET", "/search", nullptr);
+        EXPECT_EQ(searchedTerms(), c.held == Held::Search ? QStringList{q("a")} : QStringList());
+    }
 }
 
 TEST_F(RankTrackerTest, OverlappingChecksOfOneAppKeepEachOthersPoints) {
