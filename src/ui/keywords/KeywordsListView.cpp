@@ -485,9 +485,13 @@ QSet<QUuid> KeywordsListView::targetsAt(const QPoint& point) const {
     }
     const QSet<QUuid> selection = m_context.window.keywordSelection();
     if (selection.contains(id.toUuid())) {
-        return selection;
+        return selectionHere();
     }
     return {id.toUuid()};
+}
+
+QSet<QUuid> KeywordsListView::selectionHere() const {
+    return KeywordActions::targetsIn(m_rows->rows(), m_context.window.keywordSelection());
 }
 
 void KeywordsListView::setTicks(const QSet<QUuid>& ids, bool ticked) {
@@ -581,7 +585,7 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QSet<QUuid> selection = m_context.window.keywordSelection();
+        const QSet<QUuid> selection = selectionHere();
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             if (selection.isEmpty()) {
                 return false;

@@ -308,6 +308,113 @@ TEST_F(KeywordScreensTest, ASelectionMadeElsewhereOpensTheInspector) {
     settle(view);
 }
 
+TEST_F(KeywordScreensTest, ASelectionStaysWithTheRunItWasMadeIn) {
+    const std::shared_ptr<TrackedApp> firstApp = app;
+    const auto firstRun = addRun(QStringLiteral("us"), habitSearches());
+    app = std::make_shared<TrackedApp>(QStringLiteral("1450000002"), QStringLiteral("Tallywise"),
+                                       QStringLiteral("Telmar Works"), QStringLiteral("us"),
+                                       QString(), QStringLiteral("Count Anything"), QString(),
+                                       std::nullopt);
+    services->store().mainContext().insert(app);
+    const auto secondRun = addRun(QStringLiteral("us"), habitSearchesAndMore(40));
+    const std::shared_ptr<TrackedApp> secondApp = app;
+    const auto ticks = [](const AnalysisRun& run) {
+        QList<bool> ticked;
+        for (const auto& result : run.keywords()) {
+            ticked.append(result->selected());
+        }
+        return ticked;
+    };
+    // Whether the inspector's empty state has come to show the title ("No Search Selected",
+    // "n Searches Selected"); one it put away is hidden, one it put up is shown at a later turn.
+    const auto inspectorSays = [](const KeywordDetailPane& pane, const QString& title) {
+        return test::waitUntil([&pane, &title] {
+            for (const auto* state : pane.findChildren<InspectorEmptyState*>()) {
+                for (const QLabel* label : state->findChildren<QLabel*>()) {
+                    if (label->isVisible() && label->text() == title) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    };
+    // The Keywords section of an app, as its page makes it: the window shows the app's run, with
+    // the table and the inspector beside it.
+    struct Page {
+        std::unique_ptr<KeywordsListView> table;
+        std::unique_ptr<KeywordDetailPane> inspector;
+    };
+    const auto openKeywords = [this](const std::shared_ptr<TrackedApp>& shown,
+                                     const std::shared_ptr<AnalysisRun>& run) {
+        window.open(shown);
+        window.show(RunTab::Keywords);
+        window.setCurrentRun(run);
+        Page page{std::make_unique<KeywordsListView>(context(), run, shown),
+                  std::make_unique<KeywordDetailPane>(context(), run, shown)};
+        page.table->resize(1100, 600);
+        page.table->show();
+        page.inspector->resize(360, 600);
+        page.inspector->show();
+        QCoreApplication::processEvents();
+        page.table->table()->setFocus();
+        return page;
+    };
+
+    // Every search of the second app chosen with Ctrl+A.
+    Page second = openKeywords(secondApp, secondRun);
+    press(second.table->table(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.keywordSelection().size(), 40);
+    EXPECT_TRUE(inspectorSays(*second.inspector, QStringLiteral("40 Searches Selected")));
+    const QList<bool> secondTicks = ticks(*secondRun);
+    const QList<bool> firstTicks = ticks(*firstRun);
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+
+    // Another app shown: its page starts with nothing chosen, and the keys that act on a
+    // selection do nothing to either app's searches.
+    settle(*second.table);
+    second = {};
+    Page first = openKeywords(firstApp, firstRun);
+    EXPECT_TRUE(window.keywordSelection().isEmpty());
+    EXPECT_TRUE(inspectorSays(*first.inspector, QStringLiteral("No Search Selected")));
+    EXPECT_TRUE(first.table->table()->selectionModel()->selectedRows().isEmpty());
+    press(first.table->table(), Qt::Key_Delete);
+    EXPECT_FALSE(first.table->pendingDelete().has_value());
+    EXPECT_EQ(first.table->findChild<AlertSheet*>(), nullptr);
+    press(first.table->table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    press(first.table->table(), Qt::Key_Space);
+    EXPECT_EQ(ticks(*secondRun), secondTicks);
+    EXPECT_EQ(ticks(*firstRun), firstTicks);
+
+    // A selection that still names the other run's searches (made by a late answer, say) counts
+    // here only for this run's own: the inspector shows the one, and the keys act on it alone.
+    const KeywordRow own = KeywordRow::rows(*firstRun).first();
+    QSet<QUuid> mixed{own.id};
+    for (const KeywordRow& row : KeywordRow::rows(*secondRun)) {
+        mixed.insert(row.id);
+    }
+    window.setKeywordSelection(mixed);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first.inspector->shownId().has_value());
+    EXPECT_EQ(*first.inspector->shownId(), own.id);
+    press(first.table->table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), own.text);
+    press(first.table->table(), Qt::Key_Space);
+    EXPECT_EQ(ticks(*secondRun), secondTicks);
+    EXPECT_NE(ticks(*firstRun), firstTicks);
+    press(first.table->table(), Qt::Key_Delete);
+    ASSERT_TRUE(first.table->pendingDelete().has_value());
+    EXPECT_EQ(*first.table->pendingDelete(), QSet<QUuid>{own.id});
+    auto* question = first.table->findChild<AlertSheet*>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title(), QStringLiteral("Delete “") + own.text + QStringLiteral("”?"));
+    question->reject();
+    EXPECT_FALSE(first.table->pendingDelete().has_value());
+    settle(*first.table);
+}
+
 TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort) {
     const auto shown = showHabitTable();
     KeywordsListView& view = *shown;
