@@ -726,15 +726,10 @@ QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QSt
     if (view.isNull() || token.isCancelled()) {
         co_return;
     }
-    QPointer<AnalysisSession> session(&view->m_context.services.analysis());
-    QCoro::Task<void> popularity = session->popularity().fill(terms, storefront, token);
-    QCoro::Task<void> lookup = session->searchTops().ensureLookup(appId, storefront);
-    co_await std::move(lookup);
-    if (!view.isNull() && !session.isNull() && !token.isCancelled()) {
-        QCoro::Task<void> tops = session->searchTops().startJudgedFill(storefront, terms, true, token);
-        co_await std::move(tops);
-    }
-    co_await std::move(popularity);
+    // The session outlives every view; a service found unreachable ends its half of the fill.
+    QCoro::Task<void> filling =
+        view->m_context.services.analysis().fillFigures(appId, storefront, terms, true, token);
+    co_await std::move(filling);
 }
 
 } // namespace vantora

@@ -27,6 +27,11 @@
 #include "model/TrackedApp.h"
 #include "analysis/RunRows.h"
 #include "platform/UserDefaults.h"
+#include "appstore/AppStoreClient.h"
+#include "ui/keywords/KeywordTableDelegate.h"
+#include "support/ui/ServicesOverFake.h"
+#include "platform/ScopeExit.h"
+#include "platform/ManualClock.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/PoolHold.h"
@@ -609,6 +614,64 @@ TEST_F(KeywordScreensTest, OfflineCellsSettleOnADashAndStay) {
     EXPECT_TRUE(flipped.isEmpty()) << flipped.join(u',').toStdString();
     EXPECT_TRUE(loading().isEmpty());
     settle(view);
+}
+
+TEST_F(KeywordScreensTest, ARefusingSuggestionServiceEndsTheLoadingAndItsShine) {
+    // Time stands still: the suggestion service's pace of 150 a minute never lets a fill through
+    // more searches than that by itself.
+    ManualClock clock;
+    Clock::setCurrent(&clock);
+    const ScopeExit systemTime([] { Clock::setCurrent(nullptr); });
+    services = std::make_unique<AppServices>(
+        ModelContainer::inMemory(Schema::current()),
+        std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("refused.ini"))),
+        std::make_shared<MemoryStore>(),
+        AppServices::Endpoints{server.baseUrl(), test::FakeHttpServer::refusingUrl(),
+                               server.baseUrl()});
+    services->store().mainContext().insert(app);
+    const auto run = addRun(QStringLiteral("us"), habitSearchesAndMore(AppStoreClient::hintsRpm + 50));
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    KeywordDetailPane inspector(context(), run, app);
+    inspector.resize(360, 900);
+    inspector.show();
+    const KeywordRow first = KeywordRow::rows(*run).first();
+    window.setKeywordSelection({first.id});
+    KeywordTableModel& model = *view.tableModel();
+    const auto loading = [&model] {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const bool header = model.isHeader(row);
+            if (!header && (model.lineAt(row).lookingUpTop || model.lineAt(row).readingSuggestions)) {
+                rows.append(model.lineAt(row).row.text);
+            }
+        }
+        return rows;
+    };
+    // The first refused request tells that the service cannot be reached: the fills end there.
+    ASSERT_TRUE(test::waitUntil([&] { return !view.lookingUp(); }));
+    QCoreApplication::processEvents();
+    AnalysisSession& analysis = services->analysis();
+    EXPECT_FALSE(analysis.popularity().filling().contains(QStringLiteral("us")));
+    EXPECT_TRUE(analysis.popularity().probing().isEmpty());
+    EXPECT_TRUE(loading().isEmpty()) << loading().join(u',').toStdString();
+    // The cells and the inspector say what a search not looked up says.
+    const int line = model.rowOf(first.id);
+    EXPECT_EQ(model.index(line, int(KeywordColumn::popularity)).data(KeywordTableModel::HelpRole).toString(),
+              QStringLiteral("Not looked up yet."));
+    ASSERT_TRUE(inspector.shown().has_value());
+    EXPECT_EQ(inspector.shown()->popularity.status, QStringLiteral("Not looked up yet."));
+    // Nothing is loading, so nothing shines: the table's shine stops at its next frame.
+    auto* delegate = qobject_cast<KeywordTableDelegate*>(view.table()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_NE(delegate->shimmer(), nullptr);
+    view.table()->viewport()->update();
+    EXPECT_TRUE(test::waitUntil([delegate] { return !delegate->shimmer()->isShining(); }));
+    test::saveShots(view, QStringLiteral("keywords-table-suggestions-refused"));
+    test::saveShots(inspector, QStringLiteral("keywords-inspector-suggestions-refused"));
+    settle(view);
+    test::settleServices(*services);
 }
 
 TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {
