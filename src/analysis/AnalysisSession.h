@@ -176,6 +176,13 @@ public:
     // already under way that long answers at once rather than hold its caller again.
     QCoro::Task<bool> awaitScoreLookups(std::shared_ptr<TrackedApp> app,
                                         std::shared_ptr<AnalysisRun> run, double seconds);
+    // Fills the stores' figures of the searches in the storefront for a screen that shows them,
+    // until `token` is cancelled: the popularity signals alongside, and the top results (judged
+    // when asked) after the app's own rating count when an app is named. Each half ends as soon
+    // as the service it asks is found unreachable, and does not start while that service counts
+    // as such, as the score look-ups do: what it did not get is left not looked up, not loading.
+    QCoro::Task<void> fillFigures(QString appId, QString storefront, QStringList searches,
+                                  bool judge, CancellationToken token);
     // Checks today's ranks of the app's followed searches, then its competitors' snapshots.
     QCoro::Task<void> checkRanksNow(std::shared_ptr<TrackedApp> app, QString storefront);
     // Follows the searches the app was found ranked for and the user has not removed; the
@@ -252,6 +259,14 @@ private:
     static QCoro::Task<void> lookupScores(QPointer<AnalysisSession> session, QString appId,
                                           QString storefront, QStringList texts, QString key,
                                           ScoreLookupTokens tokens);
+    // Tokens for a new look-up, its half already stopped whose service was just found
+    // unreachable.
+    ScoreLookupTokens lookupTokens() const;
+    // The two halves of a look-up: the popularity fill under the hints token, and the app's own
+    // lookup (when an app is named) then the top results under the store token.
+    static QCoro::Task<void> fillStores(QPointer<AnalysisSession> session, QString appId,
+                                        QString storefront, QStringList texts, bool judge,
+                                        ScoreLookupTokens tokens);
     // The service at the origin could not be reached: the parts of the running score look-ups
     // that ask it stop; what asks another service goes on.
     void giveUpScoreLookups(const QString& origin);
@@ -283,6 +298,9 @@ private:
     QSet<QString> m_scoreLookups;
     // The tokens that stop each running score look-up, by key.
     QHash<QString, ScoreLookupTokens> m_scoreLookupTokens;
+    // The tokens of each running fill a screen asked for, by number.
+    QHash<quint64, ScoreLookupTokens> m_figureFills;
+    quint64 m_nextFigureFill = 1;
     int m_followUps = 0;
     QHash<QString, Glance> m_glances;
 

@@ -48,21 +48,10 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
     const QString storefront = run->storefront().toLower();
     const QString key = app->appId() + QLatin1Char('|') + storefront;
     if (!m_scoreLookups.contains(key)) {
-        // A half whose service was just found unreachable is not asked again until the pause is
-        // over or the service has answered since; with both out, reads answer at once.
-        const AppStoreEndpoints& endpoints = m_lookupClient->endpoints();
-        const bool storeOut = m_lookupClient->isUnreachable(endpoints.storeBaseUrl);
-        const bool hintsOut = m_lookupClient->isUnreachable(endpoints.hintsBaseUrl);
-        if (storeOut && hintsOut) {
+        // With both services just found unreachable, reads answer at once.
+        const ScoreLookupTokens tokens = lookupTokens();
+        if (tokens.store.isCancelled() && tokens.hints.isCancelled()) {
             co_return false;
-        }
-        ScoreLookupTokens tokens;
-        tokens.startedAt = Clock::current().uptime();
-        if (storeOut) {
-            tokens.store.cancel();
-        }
-        if (hintsOut) {
-            tokens.hints.cancel();
         }
         m_scoreLookupTokens.insert(key, tokens);
         QSet<QString> keys = m_scoreLookups;
@@ -85,6 +74,43 @@ QCoro::Task<bool> AnalysisSession::awaitScoreLookups(std::shared_ptr<TrackedApp>
     co_return self && self->scoreLookups().contains(key);
 }
 
+AnalysisSession::ScoreLookupTokens AnalysisSession::lookupTokens() const {
+    // A half whose service was just found unreachable is not asked again until the pause is
+    // over or the service has answered since.
+    const AppStoreEndpoints& endpoints = m_lookupClient->endpoints();
+    ScoreLookupTokens tokens;
+    tokens.startedAt = Clock::current().uptime();
+    if (m_lookupClient->isUnreachable(endpoints.storeBaseUrl)) {
+        tokens.store.cancel();
+    }
+    if (m_lookupClient->isUnreachable(endpoints.hintsBaseUrl)) {
+        tokens.hints.cancel();
+    }
+    return tokens;
+}
+
+QCoro::Task<void> AnalysisSession::fillFigures(QString appId, QString storefront,
+                                               QStringList searches, bool judge,
+                                               CancellationToken token) {
+    const QPointer<AnalysisSession> self(this);
+    const ScoreLookupTokens tokens = lookupTokens();
+    const quint64 fill = m_nextFigureFill++;
+    m_figureFills.insert(fill, tokens);
+    // The screen's cancel stops both halves; the session stops either when its service is out.
+    const CancellationToken::CallbackId linked = token.onCancel([tokens] {
+        tokens.store.cancel();
+        tokens.hints.cancel();
+    });
+    const ScopeExit ended([self, fill, token, linked] {
+        token.removeCallback(linked);
+        if (self) {
+            self->m_figureFills.remove(fill);
+        }
+    });
+    co_await fillStores(self, std::move(appId), std::move(storefront), std::move(searches), judge,
+                        tokens);
+}
+
 void AnalysisSession::giveUpScoreLookups(const QString& origin) {
     const AppStoreEndpoints& endpoints = m_lookupClient->endpoints();
     const bool store = origin == AppStoreClient::originOf(endpoints.storeBaseUrl);
@@ -92,12 +118,15 @@ void AnalysisSession::giveUpScoreLookups(const QString& origin) {
     // Cancelling resumes the lookups at once, and each one removes its key as it ends: take
     // every token before the first cancel changes the tables.
     QList<CancellationToken> tokens;
-    for (const ScoreLookupTokens& lookup : std::as_const(m_scoreLookupTokens)) {
-        if (store) {
-            tokens.append(lookup.store);
-        }
-        if (hints) {
-            tokens.append(lookup.hints);
+    for (const QList<ScoreLookupTokens>& running :
+         {m_scoreLookupTokens.values(), m_figureFills.values()}) {
+        for (const ScoreLookupTokens& lookup : running) {
+            if (store) {
+                tokens.append(lookup.store);
+            }
+            if (hints) {
+                tokens.append(lookup.hints);
+            }
         }
     }
     for (CancellationToken& token : tokens) {
@@ -117,16 +146,23 @@ QCoro::Task<void> AnalysisSession::lookupScores(QPointer<AnalysisSession> sessio
             session->setScoreLookups(std::move(keys));
         }
     });
+    co_await fillStores(session, std::move(appId), std::move(storefront), std::move(texts), true,
+                        std::move(tokens));
+}
+
+QCoro::Task<void> AnalysisSession::fillStores(QPointer<AnalysisSession> session, QString appId,
+                                              QString storefront, QStringList texts, bool judge,
+                                              ScoreLookupTokens tokens) {
     if (!session) {
         co_return;
     }
     auto filling = session->popularity().fill(texts, storefront, tokens.hints);
-    if (!tokens.store.isCancelled()) {
+    if (!appId.isEmpty() && !tokens.store.isCancelled()) {
         auto lookup = session->searchTops().ensureLookup(appId, storefront);
         co_await std::move(lookup);
     }
     if (session && !tokens.store.isCancelled()) {
-        auto judged = session->searchTops().startJudgedFill(storefront, texts, true, tokens.store);
+        auto judged = session->searchTops().startJudgedFill(storefront, texts, judge, tokens.store);
         co_await std::move(judged);
     }
     co_await std::move(filling);

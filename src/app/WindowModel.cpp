@@ -41,6 +41,16 @@ void WindowModel::setExplorationID(std::optional<QUuid> value) {
     setExploreSelection({});
 }
 
+void WindowModel::setCurrentRun(std::shared_ptr<AnalysisRun> value) {
+    if (value == m_currentRun) {
+        return;
+    }
+    const BatchGuard batch(*this);
+    set(CurrentRun, m_currentRun, std::move(value));
+    setKeywordSelection({});
+    setCompetitorSelection(std::nullopt);
+}
+
 WindowModel::~WindowModel() = default;
 
 void WindowModel::open(std::shared_ptr<TrackedApp> app) {

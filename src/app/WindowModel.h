@@ -120,7 +120,9 @@ public:
     bool showExporter() const { return m_showExporter; }
     void setShowExporter(bool value) { set(ShowExporter, m_showExporter, value); }
     std::shared_ptr<AnalysisRun> currentRun() const { return m_currentRun; }
-    void setCurrentRun(std::shared_ptr<AnalysisRun> value) { set(CurrentRun, m_currentRun, std::move(value)); }
+    // The searches and the competitor chosen belong to the run shown: another run, of this app
+    // or of another, starts with none chosen.
+    void setCurrentRun(std::shared_ptr<AnalysisRun> value);
     double windowWidth() const { return m_windowWidth; }
     void setWindowWidth(double value) { set(WindowWidth, m_windowWidth, value); }
     double sidebarWidth() const { return m_sidebarWidth; }

@@ -241,4 +241,26 @@ TEST(WindowModelTest, ANewSectionOrExplorationStartsWithItsChoicesCleared) {
     EXPECT_EQ(model.exploreSelection().size(), 1);
     model.setExplorationID(QUuid::createUuid());
     EXPECT_TRUE(model.exploreSelection().isEmpty());
+
+    // The searches and the competitor chosen are the shown run's: the same run keeps them,
+    // another run (of another app, or none) starts with none, in the notice of the run.
+    const auto run = std::make_shared<AnalysisRun>();
+    const auto another = std::make_shared<AnalysisRun>();
+    QList<WindowModel::Properties> told;
+    QObject::connect(&model, &WindowModel::propertiesChanged,
+                     [&told](WindowModel::Properties properties) { told.append(properties); });
+    for (const auto& shown : {run, another, std::shared_ptr<AnalysisRun>()}) {
+        model.setCurrentRun(run);
+        model.setKeywordSelection({QUuid::createUuid()});
+        model.setCompetitorSelection(QStringLiteral("284882215"));
+        told.clear();
+        model.setCurrentRun(shown);
+        EXPECT_EQ(model.keywordSelection().isEmpty(), shown != run);
+        EXPECT_EQ(model.competitorSelection().has_value(), shown == run);
+        if (shown != run) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_EQ(told[0], WindowModel::CurrentRun | WindowModel::KeywordSelection |
+                                   WindowModel::CompetitorSelection);
+        }
+    }
 }

@@ -252,13 +252,12 @@ void AppDetailView::followShownRun() {
     const bool another = m_hadShownRun;
     m_hadShownRun = true;
     m_shownRunID = runID;
-    // The window's commands act on the run shown; choices made in another run mean nothing here.
+    // The window's commands act on the run shown; the window drops the searches and the
+    // competitor chosen in another run, and the page the search typed over this one's last run.
     WindowModel& window = m_context.window;
     const WindowModel::BatchGuard batch(window);
     window.setCurrentRun(run);
     if (another) {
-        window.setKeywordSelection({});
-        window.setCompetitorSelection(std::nullopt);
         window.setFilter(QString());
     }
 }

@@ -71,6 +71,19 @@ bool toggleTicks(AnalysisRun& run, const QSet<QUuid>& targets) {
     return !allTicked;
 }
 
+QSet<QUuid> targetsIn(const QList<KeywordRow>& rows, const QSet<QUuid>& targets) {
+    QSet<QUuid> found;
+    if (targets.isEmpty()) {
+        return found;
+    }
+    for (const KeywordRow& row : rows) {
+        if (targets.contains(row.id)) {
+            found.insert(row.id);
+        }
+    }
+    return found;
+}
+
 QStringList targetTexts(const QList<KeywordRow>& rows, const QSet<QUuid>& targets) {
     QStringList texts;
     for (const KeywordRow& row : rows) {

@@ -38,6 +38,10 @@ void setTicks(AnalysisRun& run, const QSet<QUuid>& targets, bool ticked);
 // Returns the value set.
 bool toggleTicks(AnalysisRun& run, const QSet<QUuid>& targets);
 
+// The targets that are searches among the rows: a selection carried over from another run
+// names none of them.
+QSet<QUuid> targetsIn(const QList<KeywordRow>& rows, const QSet<QUuid>& targets);
+
 // The targets' texts in the run's row order, one a line.
 QString copiedText(const QList<KeywordRow>& rows, const QSet<QUuid>& targets);
 QStringList targetTexts(const QList<KeywordRow>& rows, const QSet<QUuid>& targets);

@@ -18,6 +18,7 @@
 #include "analysis/RunRows.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
+#include "ui/keywords/KeywordActions.h"
 #include "ui/keywords/KeywordLine.h"
 #include "ui/keywords/KeywordTableModel.h"
 #include "ui/kit/AccessibilityHidden.h"
@@ -319,9 +320,11 @@ void KeywordDetailPane::hideEvent(QHideEvent* event) {
 
 void KeywordDetailPane::refresh() {
     logRefresh(*this);
-    const QSet<QUuid> selection = m_context.window.keywordSelection();
-    // Only a single selection shows a row; the rows are shared with the table beside.
-    const QList<KeywordRow> rows = selection.size() == 1 ? m_rows->rows() : QList<KeywordRow>();
+    // Only the searches of this run count: a selection carried over from another is none here.
+    // The rows are shared with the table beside.
+    const QSet<QUuid> chosen = m_context.window.keywordSelection();
+    const QList<KeywordRow> rows = chosen.isEmpty() ? QList<KeywordRow>() : m_rows->rows();
+    const QSet<QUuid> selection = KeywordActions::targetsIn(rows, chosen);
     const KeywordRow* row = nullptr;
     if (selection.size() == 1) {
         for (const KeywordRow& candidate : rows) {

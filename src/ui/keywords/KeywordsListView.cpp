@@ -485,9 +485,13 @@ QSet<QUuid> KeywordsListView::targetsAt(const QPoint& point) const {
     }
     const QSet<QUuid> selection = m_context.window.keywordSelection();
     if (selection.contains(id.toUuid())) {
-        return selection;
+        return selectionHere();
     }
     return {id.toUuid()};
+}
+
+QSet<QUuid> KeywordsListView::selectionHere() const {
+    return KeywordActions::targetsIn(m_rows->rows(), m_context.window.keywordSelection());
 }
 
 void KeywordsListView::setTicks(const QSet<QUuid>& ids, bool ticked) {
@@ -581,7 +585,7 @@ bool KeywordsListView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QSet<QUuid> selection = m_context.window.keywordSelection();
+        const QSet<QUuid> selection = selectionHere();
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             if (selection.isEmpty()) {
                 return false;
@@ -722,15 +726,10 @@ QCoro::Task<void> KeywordsListView::fillRun(QPointer<KeywordsListView> view, QSt
     if (view.isNull() || token.isCancelled()) {
         co_return;
     }
-    QPointer<AnalysisSession> session(&view->m_context.services.analysis());
-    QCoro::Task<void> popularity = session->popularity().fill(terms, storefront, token);
-    QCoro::Task<void> lookup = session->searchTops().ensureLookup(appId, storefront);
-    co_await std::move(lookup);
-    if (!view.isNull() && !session.isNull() && !token.isCancelled()) {
-        QCoro::Task<void> tops = session->searchTops().startJudgedFill(storefront, terms, true, token);
-        co_await std::move(tops);
-    }
-    co_await std::move(popularity);
+    // The session outlives every view; a service found unreachable ends its half of the fill.
+    QCoro::Task<void> filling =
+        view->m_context.services.analysis().fillFigures(appId, storefront, terms, true, token);
+    co_await std::move(filling);
 }
 
 } // namespace vantora

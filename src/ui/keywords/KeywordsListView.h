@@ -110,6 +110,8 @@ private:
     void fitColumns();
     void fillWithTrend();
     QSet<QUuid> targetsAt(const QPoint& point) const;
+    // The window's selection among this run's searches: the keys act on these alone.
+    QSet<QUuid> selectionHere() const;
     // Where a menu opened from the keyboard appears: under the current selected line.
     QPoint selectionAnchor() const;
     static QCoro::Task<void> fillRun(QPointer<KeywordsListView> view, QString appId,

@@ -319,9 +319,9 @@ void RankingsView::runViewTasks() {
     if (fillKey != m_fillKey && count > 0) {
         m_fillKey = fillKey;
         const QStringList searches = followed().searches();
-        // Both stores publish their progress, which the rows follow as they fill.
-        fireAndForget(m_session.popularity().fill(searches, code));
-        fireAndForget(m_session.searchTops().startJudgedFill(code, searches, false));
+        // Both stores publish their progress, which the rows follow as they fill; a service
+        // found unreachable ends its half, so its rows stop loading.
+        fireAndForget(m_session.fillFigures(QString(), code, searches, false, {}));
     }
 }
 

@@ -27,6 +27,11 @@
 #include "model/TrackedApp.h"
 #include "analysis/RunRows.h"
 #include "platform/UserDefaults.h"
+#include "appstore/AppStoreClient.h"
+#include "ui/keywords/KeywordTableDelegate.h"
+#include "support/ui/ServicesOverFake.h"
+#include "platform/ScopeExit.h"
+#include "platform/ManualClock.h"
 #include "platform/persistence/ModelContainer.h"
 #include "platform/persistence/ModelContext.h"
 #include "support/PoolHold.h"
@@ -308,6 +313,113 @@ TEST_F(KeywordScreensTest, ASelectionMadeElsewhereOpensTheInspector) {
     settle(view);
 }
 
+TEST_F(KeywordScreensTest, ASelectionStaysWithTheRunItWasMadeIn) {
+    const std::shared_ptr<TrackedApp> firstApp = app;
+    const auto firstRun = addRun(QStringLiteral("us"), habitSearches());
+    app = std::make_shared<TrackedApp>(QStringLiteral("1450000002"), QStringLiteral("Tallywise"),
+                                       QStringLiteral("Telmar Works"), QStringLiteral("us"),
+                                       QString(), QStringLiteral("Count Anything"), QString(),
+                                       std::nullopt);
+    services->store().mainContext().insert(app);
+    const auto secondRun = addRun(QStringLiteral("us"), habitSearchesAndMore(40));
+    const std::shared_ptr<TrackedApp> secondApp = app;
+    const auto ticks = [](const AnalysisRun& run) {
+        QList<bool> ticked;
+        for (const auto& result : run.keywords()) {
+            ticked.append(result->selected());
+        }
+        return ticked;
+    };
+    // Whether the inspector's empty state has come to show the title ("No Search Selected",
+    // "n Searches Selected"); one it put away is hidden, one it put up is shown at a later turn.
+    const auto inspectorSays = [](const KeywordDetailPane& pane, const QString& title) {
+        return test::waitUntil([&pane, &title] {
+            for (const auto* state : pane.findChildren<InspectorEmptyState*>()) {
+                for (const QLabel* label : state->findChildren<QLabel*>()) {
+                    if (label->isVisible() && label->text() == title) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    };
+    // The Keywords section of an app, as its page makes it: the window shows the app's run, with
+    // the table and the inspector beside it.
+    struct Page {
+        std::unique_ptr<KeywordsListView> table;
+        std::unique_ptr<KeywordDetailPane> inspector;
+    };
+    const auto openKeywords = [this](const std::shared_ptr<TrackedApp>& shown,
+                                     const std::shared_ptr<AnalysisRun>& run) {
+        window.open(shown);
+        window.show(RunTab::Keywords);
+        window.setCurrentRun(run);
+        Page page{std::make_unique<KeywordsListView>(context(), run, shown),
+                  std::make_unique<KeywordDetailPane>(context(), run, shown)};
+        page.table->resize(1100, 600);
+        page.table->show();
+        page.inspector->resize(360, 600);
+        page.inspector->show();
+        QCoreApplication::processEvents();
+        page.table->table()->setFocus();
+        return page;
+    };
+
+    // Every search of the second app chosen with Ctrl+A.
+    Page second = openKeywords(secondApp, secondRun);
+    press(second.table->table(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.keywordSelection().size(), 40);
+    EXPECT_TRUE(inspectorSays(*second.inspector, QStringLiteral("40 Searches Selected")));
+    const QList<bool> secondTicks = ticks(*secondRun);
+    const QList<bool> firstTicks = ticks(*firstRun);
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+
+    // Another app shown: its page starts with nothing chosen, and the keys that act on a
+    // selection do nothing to either app's searches.
+    settle(*second.table);
+    second = {};
+    Page first = openKeywords(firstApp, firstRun);
+    EXPECT_TRUE(window.keywordSelection().isEmpty());
+    EXPECT_TRUE(inspectorSays(*first.inspector, QStringLiteral("No Search Selected")));
+    EXPECT_TRUE(first.table->table()->selectionModel()->selectedRows().isEmpty());
+    press(first.table->table(), Qt::Key_Delete);
+    EXPECT_FALSE(first.table->pendingDelete().has_value());
+    EXPECT_EQ(first.table->findChild<AlertSheet*>(), nullptr);
+    press(first.table->table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    press(first.table->table(), Qt::Key_Space);
+    EXPECT_EQ(ticks(*secondRun), secondTicks);
+    EXPECT_EQ(ticks(*firstRun), firstTicks);
+
+    // A selection that still names the other run's searches (made by a late answer, say) counts
+    // here only for this run's own: the inspector shows the one, and the keys act on it alone.
+    const KeywordRow own = KeywordRow::rows(*firstRun).first();
+    QSet<QUuid> mixed{own.id};
+    for (const KeywordRow& row : KeywordRow::rows(*secondRun)) {
+        mixed.insert(row.id);
+    }
+    window.setKeywordSelection(mixed);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first.inspector->shownId().has_value());
+    EXPECT_EQ(*first.inspector->shownId(), own.id);
+    press(first.table->table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), own.text);
+    press(first.table->table(), Qt::Key_Space);
+    EXPECT_EQ(ticks(*secondRun), secondTicks);
+    EXPECT_NE(ticks(*firstRun), firstTicks);
+    press(first.table->table(), Qt::Key_Delete);
+    ASSERT_TRUE(first.table->pendingDelete().has_value());
+    EXPECT_EQ(*first.table->pendingDelete(), QSet<QUuid>{own.id});
+    auto* question = first.table->findChild<AlertSheet*>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title(), QStringLiteral("Delete “") + own.text + QStringLiteral("”?"));
+    question->reject();
+    EXPECT_FALSE(first.table->pendingDelete().has_value());
+    settle(*first.table);
+}
+
 TEST_F(KeywordScreensTest, HeadingsSortResizeWithinBoundsAndTopFiveLeavesTheSort) {
     const auto shown = showHabitTable();
     KeywordsListView& view = *shown;
@@ -502,6 +614,64 @@ TEST_F(KeywordScreensTest, OfflineCellsSettleOnADashAndStay) {
     EXPECT_TRUE(flipped.isEmpty()) << flipped.join(u',').toStdString();
     EXPECT_TRUE(loading().isEmpty());
     settle(view);
+}
+
+TEST_F(KeywordScreensTest, ARefusingSuggestionServiceEndsTheLoadingAndItsShine) {
+    // Time stands still: the suggestion service's pace of 150 a minute never lets a fill through
+    // more searches than that by itself.
+    ManualClock clock;
+    Clock::setCurrent(&clock);
+    const ScopeExit systemTime([] { Clock::setCurrent(nullptr); });
+    services = std::make_unique<AppServices>(
+        ModelContainer::inMemory(Schema::current()),
+        std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("refused.ini"))),
+        std::make_shared<MemoryStore>(),
+        AppServices::Endpoints{server.baseUrl(), test::FakeHttpServer::refusingUrl(),
+                               server.baseUrl()});
+    services->store().mainContext().insert(app);
+    const auto run = addRun(QStringLiteral("us"), habitSearchesAndMore(AppStoreClient::hintsRpm + 50));
+    KeywordsListView view(context(), run, app);
+    view.resize(1300, 700);
+    view.show();
+    KeywordDetailPane inspector(context(), run, app);
+    inspector.resize(360, 900);
+    inspector.show();
+    const KeywordRow first = KeywordRow::rows(*run).first();
+    window.setKeywordSelection({first.id});
+    KeywordTableModel& model = *view.tableModel();
+    const auto loading = [&model] {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const bool header = model.isHeader(row);
+            if (!header && (model.lineAt(row).lookingUpTop || model.lineAt(row).readingSuggestions)) {
+                rows.append(model.lineAt(row).row.text);
+            }
+        }
+        return rows;
+    };
+    // The first refused request tells that the service cannot be reached: the fills end there.
+    ASSERT_TRUE(test::waitUntil([&] { return !view.lookingUp(); }));
+    QCoreApplication::processEvents();
+    AnalysisSession& analysis = services->analysis();
+    EXPECT_FALSE(analysis.popularity().filling().contains(QStringLiteral("us")));
+    EXPECT_TRUE(analysis.popularity().probing().isEmpty());
+    EXPECT_TRUE(loading().isEmpty()) << loading().join(u',').toStdString();
+    // The cells and the inspector say what a search not looked up says.
+    const int line = model.rowOf(first.id);
+    EXPECT_EQ(model.index(line, int(KeywordColumn::popularity)).data(KeywordTableModel::HelpRole).toString(),
+              QStringLiteral("Not looked up yet."));
+    ASSERT_TRUE(inspector.shown().has_value());
+    EXPECT_EQ(inspector.shown()->popularity.status, QStringLiteral("Not looked up yet."));
+    // Nothing is loading, so nothing shines: the table's shine stops at its next frame.
+    auto* delegate = qobject_cast<KeywordTableDelegate*>(view.table()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_NE(delegate->shimmer(), nullptr);
+    view.table()->viewport()->update();
+    EXPECT_TRUE(test::waitUntil([delegate] { return !delegate->shimmer()->isShining(); }));
+    test::saveShots(view, QStringLiteral("keywords-table-suggestions-refused"));
+    test::saveShots(inspector, QStringLiteral("keywords-inspector-suggestions-refused"));
+    settle(view);
+    test::settleServices(*services);
 }
 
 TEST_F(KeywordScreensTest, TheRunPageFollowsTheSectionAndTicksANewRunOnce) {

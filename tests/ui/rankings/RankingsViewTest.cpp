@@ -24,6 +24,7 @@
 
 #include "analysis/AnalysisSession.h"
 #include "appstore/AppInfoStore.h"
+#include "appstore/AppStoreClient.h"
 #include "appstore/AppStoreRecords.h"
 #include "app/AppServices.h"
 #include "app/WindowModel.h"
@@ -54,6 +55,7 @@
 #include "ui/kit/PillButton.h"
 #include "ui/kit/CurrentRowOutline.h"
 #include "ui/kit/SymbolGlyph.h"
+#include "ui/kit/TableTuner.h"
 #include "ui/rankings/RankingsTableModel.h"
 #include "ui/rankings/RankingsView.h"
 #include "ui/rankings/WeekChangeMotion.h"
@@ -304,6 +306,39 @@ TEST_F(RankingsViewTest, TheSearchColumnKeepsItsLeastWidthAndTitlesStandLeading)
             test::child<QTableView>(view)->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
         EXPECT_TRUE(alignment & Qt::AlignLeft) << column;
     }
+}
+
+TEST_F(RankingsViewTest, ARefusingSuggestionServiceLeavesPopularityNotLookedUpAndStill) {
+    // More searches than the suggestion service's pace lets through while the clock stands still.
+    services = std::make_unique<AppServices>(
+        ModelContainer::inMemory(Schema::current()), nullptr, std::make_shared<MemoryStore>(),
+        AppServices::Endpoints{server.baseUrl(), test::FakeHttpServer::refusingUrl(),
+                               server.baseUrl()});
+    QList<RankPoint> points;
+    const QStringList searches =
+        followNumbered(AppStoreClient::hintsRpm + 50, 3,
+                       [](const QString&, int) { return QList<RankPoint>(); }, points);
+    // Fresh top lists, so that only the popularity fill asks a service.
+    QHash<QString, SearchTop> tops;
+    for (const QString& search : searches) {
+        tops.insert(SearchTopStore::searchKey(QStringLiteral("us"), search), twoAppTop());
+    }
+    AnalysisSession& session = services->analysis();
+    session.searchTops().setTops(tops);
+    RankingsView view(session, *window, app);
+    view.resize(1100, 500);
+    view.show();
+    // The first refused request tells that the service cannot be reached: the fill ends there,
+    // and no row is left loading.
+    ASSERT_TRUE(test::waitUntil([&] { return !session.popularity().busy(); }));
+    settle();
+    EXPECT_FALSE(session.popularity().filling().contains(QStringLiteral("us")));
+    EXPECT_TRUE(rowsSettled(view));
+    auto* delegate = qobject_cast<TableCellDelegate*>(test::child<QTableView>(view)->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_NE(delegate->shimmer(), nullptr);
+    test::child<QTableView>(view)->viewport()->update();
+    EXPECT_TRUE(test::waitUntil([delegate] { return !delegate->shimmer()->isShining(); }));
 }
 
 TEST_F(RankingsViewTest, AFailedCheckIsSaidInPlainWords) {
