@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QThread>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "platform/HttpClient.h"
 #include "platform/NetworkError.h"
 #include "support/FakeHttpServer.h"
+#include "support/Latch.h"
 #include "support/RunTask.h"
 #include "support/VirtualTime.h"
 #include "support/WaitUntil.h"
@@ -237,6 +239,45 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsItsRunningRequests) {
     QTimer::singleShot(50, [&] { owned.reset(); });
 
     EXPECT_THROW(runTask(std::move(task)), CancelledError);
+}
+
+// Its owner ends the client's requests as it goes: each ends before the call returns, with no
+// further turn of the event loop, wherever it waits; later ones are refused unsent.
+TEST_F(HttpClientTest, EndingTheRequestsEndsEachUnderWayAtOnceAndRefusesLaterOnes) {
+    const auto released = std::make_shared<test::Latch>();
+    server.answer("GET", "/held", FakeAnswer::text(200, "late"));
+    server.hold("GET", "/held", released);
+    // A name whose look-up never answers keeps its request waiting before the wire.
+    HttpClient unanswered([](const QString&, QObject*, std::function<void(bool)>) {});
+    unanswered.allowPlainHttpToLoopbackFor(QUrl("http://localhost"));
+    QEventLoop loop;
+    struct Waiting {
+        const char* where;
+        HttpClient& client;
+        QUrl url;
+        test::detail::TaskOutcome<HttpResponse> outcome;
+    };
+    std::vector<Waiting> waiting;
+    waiting.push_back({"an answer", client, server.url("/held"), {}});
+    waiting.push_back({"another answer", client, server.url("/held"), {}});
+    waiting.push_back({"the name's look-up", unanswered, QUrl("http://localhost:1/a"), {}});
+    for (Waiting& request : waiting) {
+        auto settling =
+            test::detail::settle(request.client.get(request.url), &request.outcome, &loop);
+        Q_UNUSED(settling);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests("GET", "/held").size() == 2; }));
+
+    client.endRequests();
+    unanswered.endRequests();
+    for (const Waiting& request : waiting) {
+        ASSERT_TRUE(request.outcome.done) << request.where;
+        EXPECT_THROW(std::rethrow_exception(request.outcome.failure), CancelledError)
+            << request.where;
+    }
+    EXPECT_THROW(runTask(client.get(server.url("/held"))), CancelledError);
+    EXPECT_EQ(server.requests("GET", "/held").size(), 2);
+    released->countDown();
 }
 
 TEST_F(HttpClientTest, AClosedPortFailsWithNetworkError) {
