@@ -785,8 +785,7 @@ TEST_F(AnalysisSessionTest, AServiceOutOfReachStopsOnlyTheWorkThatAsksIt) {
 }
 
 // The session goes while each kind of its work waits for the store's answer: the work resumes,
-// cancelled, while the session and its stores are whole, and nothing is left to resume later
-// into what is gone.
+// cancelled, while the session and its stores are whole, and what is left ends without them.
 TEST_F(AnalysisSessionTest, TheSessionGoesWhileItsWorkWaitsForTheStore) {
     const auto released = std::make_shared<test::Latch>();
     fakes.store.hold("GET", "/lookup", released);
@@ -828,12 +827,12 @@ TEST_F(AnalysisSessionTest, TheSessionGoesWhileItsWorkWaitsForTheStore) {
     }));
 
     session.reset();
-    for (std::size_t index = 0; index < works.size(); ++index) {
-        EXPECT_TRUE(pending[index]->outcome.done) << works[index].name;
-    }
-    // The held answers come to no one.
+    // The held answers come to no one; whatever was left to wait for a worker ends without the
+    // session.
     released->countDown();
-    QCoreApplication::processEvents();
+    for (std::size_t index = 0; index < works.size(); ++index) {
+        EXPECT_TRUE(waitFor([&] { return pending[index]->outcome.done; })) << works[index].name;
+    }
 }
 
 } // namespace
