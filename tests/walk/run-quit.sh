@@ -63,21 +63,15 @@ export QT_MESSAGE_PATTERN='%{type}: %{message}'
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$here/../lsan.supp:print_suppressions=0
 
-dbus-run-session -- bash -s "$program" "$fixture" "$world" <<'SESSION'
+dbus-run-session -- bash -s "$program" "$fixture" "$world" "$here" <<'SESSION'
 set -uo pipefail
-program=$1 fixture=$2 world=$3
+program=$1 fixture=$2 world=$3 here=$4
 printf 'walk' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
 VANTORA_WALK_STORE=$XDG_DATA_HOME/Vantora/Vantora.store VANTORA_WALK_SIZE=small \
     QT_QPA_PLATFORM=offscreen "$fixture" --gtest_filter=WalkFixture.WritesAStoreOfRealSize \
     >"$world/fixture.log" 2>&1 || { cat "$world/fixture.log"; echo "the store could not be written"; exit 1; }
-display=$(( 70 + RANDOM % 200 ))
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$(( display + 1 ))
-done
-Xvfb ":$display" -screen 0 1440x920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=:$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=tests/walk/private-display.sh
+. "$here/private-display.sh"
 conf=$XDG_CONFIG_HOME/Vantora/Vantora.conf
 searches() { grep -c '^GET /search' "$world/requests"; }
 status=0
