@@ -22,6 +22,7 @@
 #include "platform/Error.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkError.h"
+#include "platform/ScopeExit.h"
 #include "support/FakeHttpServer.h"
 #include "support/Latch.h"
 #include "support/RunTask.h"
@@ -247,19 +248,24 @@ TEST_F(HttpClientTest, EndingTheRequestsEndsEachUnderWayAtOnceAndRefusesLaterOne
     const auto released = std::make_shared<test::Latch>();
     server.answer("GET", "/held", FakeAnswer::text(200, "late"));
     server.hold("GET", "/held", released);
-    // A name whose look-up never answers keeps its request waiting before the wire.
-    HttpClient unanswered([](const QString&, QObject*, std::function<void(bool)>) {});
-    unanswered.allowPlainHttpToLoopbackFor(QUrl("http://localhost"));
-    QEventLoop loop;
+    // However the test ends, the held answers go, so the server's end does not wait for them.
+    const ScopeExit release([released] { released->countDown(); });
     struct Waiting {
         const char* where;
         HttpClient& client;
         QUrl url;
         test::detail::TaskOutcome<HttpResponse> outcome;
     };
+    QEventLoop loop;
+    // Made before the clients, so that a request a failed check leaves behind ends into it.
     std::vector<Waiting> waiting;
-    waiting.push_back({"an answer", client, server.url("/held"), {}});
-    waiting.push_back({"another answer", client, server.url("/held"), {}});
+    HttpClient answered;
+    answered.allowPlainHttpToLoopbackFor(server.baseUrl());
+    // A name whose look-up never answers keeps its request waiting before the wire.
+    HttpClient unanswered([](const QString&, QObject*, std::function<void(bool)>) {});
+    unanswered.allowPlainHttpToLoopbackFor(QUrl("http://localhost"));
+    waiting.push_back({"an answer", answered, server.url("/held"), {}});
+    waiting.push_back({"another answer", answered, server.url("/held"), {}});
     waiting.push_back({"the name's look-up", unanswered, QUrl("http://localhost:1/a"), {}});
     for (Waiting& request : waiting) {
         auto settling =
@@ -268,16 +274,15 @@ TEST_F(HttpClientTest, EndingTheRequestsEndsEachUnderWayAtOnceAndRefusesLaterOne
     }
     ASSERT_TRUE(test::waitUntil([&] { return server.requests("GET", "/held").size() == 2; }));
 
-    client.endRequests();
+    answered.endRequests();
     unanswered.endRequests();
     for (const Waiting& request : waiting) {
         ASSERT_TRUE(request.outcome.done) << request.where;
         EXPECT_THROW(std::rethrow_exception(request.outcome.failure), CancelledError)
             << request.where;
     }
-    EXPECT_THROW(runTask(client.get(server.url("/held"))), CancelledError);
+    EXPECT_THROW(runTask(answered.get(server.url("/held"))), CancelledError);
     EXPECT_EQ(server.requests("GET", "/held").size(), 2);
-    released->countDown();
 }
 
 TEST_F(HttpClientTest, AClosedPortFailsWithNetworkError) {
