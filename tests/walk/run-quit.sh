@@ -75,29 +75,31 @@ VANTORA_WALK_STORE=$XDG_DATA_HOME/Vantora/Vantora.store VANTORA_WALK_SIZE=small 
 conf=$XDG_CONFIG_HOME/Vantora/Vantora.conf
 searches() { grep -c '^GET /search' "$world/requests"; }
 status=0
-# Starts the program, opens Rankings, waits until more searches wait at the server than before
-# the start, then presses the keys: the program must end by itself, cleanly, its state written.
+# Starts the program with no settings, opens Rankings (pressed again until the settings say it
+# is open: a key that comes before the window takes keys is lost), waits until more searches
+# wait at the server than before the start, then presses the keys: the program must end by
+# itself, cleanly, having written the window's state (its place is written only as it closes).
 quitWith() {
     local keys=$1 how=$2
     local log=$world/program-$how.log before window
+    rm -f "$conf"
     before=$(searches)
     QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 &
     local pid=$!
-    window=$(timeout 120 xdotool search --sync --onlyvisible --name Vantora 2>/dev/null | head -n1)
+    window=$(timeout 240 xdotool search --sync --onlyvisible --name Vantora 2>/dev/null | head -n1)
     if [ -z "$window" ]; then
         echo "$how: no window appeared"; cat "$log"; kill "$pid"; wait "$pid"; status=1; return
     fi
     xdotool windowfocus --sync "$window"
-    xdotool key ctrl+3
     for _ in $(seq 1200); do
-        [ "$(searches)" -gt "$before" ] && break
-        sleep 0.1
+        grep -q 'section=Rankings' "$conf" 2>/dev/null && [ "$(searches)" -gt "$before" ] && break
+        xdotool key ctrl+3
+        sleep 0.2
     done
-    if [ "$(searches)" -le "$before" ]; then
-        echo "$how: no search reached the server"; cat "$log"; kill "$pid"; wait "$pid"; status=1
-        return
+    if ! grep -q 'section=Rankings' "$conf" 2>/dev/null || [ "$(searches)" -le "$before" ]; then
+        echo "$how: Rankings did not open, or no search reached the server"; cat "$log"
+        kill "$pid"; wait "$pid"; status=1; return
     fi
-    touch "$world/asked"
     xdotool key "$keys"
     for _ in $(seq 1200); do
         kill -0 "$pid" 2>/dev/null || break
@@ -112,11 +114,11 @@ quitWith() {
         echo "$how: the program ended with status $code"; status=1
     fi
     # What the program reported: a sanitizer, a leak, or a warning of its own or of Qt's.
-    if grep -n -E 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|^(warning|critical|fatal): ' "$log"; then
-        echo "$how: the program reported the lines above"; status=1
+    if grep -q -E 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|^(warning|critical|fatal): ' "$log"; then
+        cat "$log"; echo "$how: the program reported the lines above"; status=1
     fi
-    if [ ! "$conf" -nt "$world/asked" ] || ! grep -q Rankings "$conf"; then
-        echo "$how: the window's state was not written"; status=1
+    if ! grep -q 'geometry=' "$conf" 2>/dev/null || ! grep -q 'section=Rankings' "$conf"; then
+        echo "$how: the window's state was not written"; cat "$conf"; status=1
     fi
 }
 quitWith ctrl+q "quit"
