@@ -83,11 +83,22 @@ AnalysisSession::AnalysisSession(ModelContainer& container, std::shared_ptr<Acco
 }
 
 AnalysisSession::~AnalysisSession() {
-    // A run still going must not report into a session that is gone, and the stores' cache
-    // files must be whole before the stores go.
-    m_taskToken.cancel();
+    // Nothing resumes into a session or store that is gone: their work ends first, while they
+    // are whole. The stores' cache files must be whole before the stores go.
+    endRequests();
     m_popularity->waitForDisk();
     m_searchTops->waitForDisk();
+}
+
+void AnalysisSession::endRequests() {
+    m_taskToken.cancel();
+    // Each look-up removes its tokens as it ends: take them all before the first cancel.
+    const QList<ScoreLookupTokens> lookups = m_scoreLookupTokens.values();
+    for (const ScoreLookupTokens& lookup : lookups) {
+        lookup.store.cancel();
+        lookup.hints.cancel();
+    }
+    m_lookupClient->endRequests();
 }
 
 void AnalysisSession::setCounts(std::optional<int> done, std::optional<int> total) {

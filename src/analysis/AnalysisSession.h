@@ -98,6 +98,13 @@ public:
                     Services services = {}, QObject* parent = nullptr);
     ~AnalysisSession() override;
 
+    // Ends the session's work under way as cancelled, while the stores it serves still exist:
+    // the run, the score look-ups and every request of the shared client (a limiter's turn
+    // included), whose callers resume before this returns; later requests are refused. The
+    // owner calls it first as it goes, since others use the shared client; the session's own end
+    // calls it too.
+    void endRequests();
+
     bool isRunning() const { return m_isRunning; }
     const QString& message() const { return m_message; }
     std::optional<int> done() const { return m_done; }

@@ -189,6 +189,11 @@ void AppServices::watchKeyring(StartWork start) {
 }
 
 AppServices::~AppServices() {
+    // A client's requests end, as cancelled, before anything they serve goes: the shared App
+    // Store client serves the explore session too, and the App Store Connect client the publish
+    // center, both of which go before the session that owns the client.
+    m_analysis->endRequests();
+    m_asc->endRequests();
     // A sign-in flow left on the account holds the account in turn; without this cut the two
     // would keep each other alive past the services.
     m_account->setSignInFlow(nullptr);

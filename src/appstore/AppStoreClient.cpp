@@ -32,6 +32,8 @@ AppStoreClient::AppStoreClient(std::shared_ptr<DiskCache> cache,
 
 AppStoreClient::~AppStoreClient() {
     *m_gone = true;
+    // Its requests resume here, while the members they touch as they end are whole.
+    endRequests();
 }
 
 QCoro::Task<HttpResponse> AppStoreClient::get(QUrl url, HttpHeaders headers,

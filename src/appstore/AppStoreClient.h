@@ -54,6 +54,11 @@ public:
     AppStoreClient(const AppStoreClient&) = delete;
     AppStoreClient& operator=(const AppStoreClient&) = delete;
 
+    // Ends every request under way, and every wait of one for its limiter's turn, with
+    // CancelledError before it returns, and every later one at its start. The owner calls it
+    // first as it goes, while what the requests serve still exists; the client's own end does too.
+    void endRequests() { m_http.endRequests(); }
+
     RateLimiter& limiter() const { return *m_limiter; }
     RateLimiter& hintsLimiter() const { return *m_hintsLimiter; }
     DiskCache& cache() const { return *m_cache; }
@@ -83,7 +88,8 @@ public:
     // One app's record, kept in the "listing" bucket without expiry; refresh skips the copy.
     QCoro::Task<ITunesApp> listing(QString id, QString country, bool refresh);
     QCoro::Task<ITunesAppDetail> detail(QString id, QString country);
-    // Details of many apps, 50 ids a request, keyed by decimal trackId; never throws.
+    // Details of many apps, 50 ids a request, keyed by decimal trackId; throws only
+    // CancelledError, once the client's requests are ended.
     QCoro::Task<QHash<QString, ITunesAppDetail>> lookup(QStringList ids, QString country);
     // The app ids of the free (or grossing) chart, optionally of one genre, in chart order.
     QCoro::Task<QStringList> topChart(bool free, QString country, std::optional<int> genre);

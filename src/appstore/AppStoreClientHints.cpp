@@ -8,6 +8,7 @@
 #include "model/DiskCache.h"
 #include "model/RateLimiter.h"
 #include "model/Storefront.h"
+#include "platform/EitherCancellation.h"
 #include "platform/JsonDecode.h"
 #include "platform/JsonWriter.h"
 #include "platform/PlistReader.h"
@@ -81,7 +82,8 @@ QCoro::Task<QStringList> AppStoreClient::hints(QString prefix, QString country,
     }
     const HttpHeaders headers{{"X-Apple-Store-Front", (*storeFrontId + "-1,29").toUtf8()}};
     for (int attempt = 1; attempt <= kHintAttempts; ++attempt) {
-        co_await m_hintsLimiter->acquire(token);
+        const EitherCancellation turn(token, m_http.requestsEnded());
+        co_await m_hintsLimiter->acquire(turn.token());
         const HttpResponse response = co_await get(url, headers, token, events);
         if (isThrottledStatus(response.status)) {
             m_hintsLimiter->penalize(kHintPenaltyStepSeconds * attempt);

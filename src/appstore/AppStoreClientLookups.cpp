@@ -113,6 +113,9 @@ QCoro::Task<QHash<QString, ITunesAppDetail>> AppStoreClient::lookup(QStringList 
             for (const ITunesAppDetail& detail : *details) {
                 found.insert(QString::number(detail.trackId), detail);
             }
+        } catch (const CancelledError&) {
+            // The requests were ended: the caller's work ends with them.
+            throw;
         } catch (const Error&) {
             // A chunk that fails leaves its apps out; the next chunk follows.
         }

@@ -10,6 +10,7 @@
 #include "model/DiskCache.h"
 #include "model/RateLimiter.h"
 #include "platform/Async.h"
+#include "platform/EitherCancellation.h"
 #include "platform/Error.h"
 #include "platform/TextForms.h"
 #include "platform/ConcurrentMap.h"
@@ -63,7 +64,8 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
         if (m_limiter->budgetExhausted()) {
             throw AppStoreError::throttled(term);
         }
-        co_await m_limiter->acquire(token);
+        const EitherCancellation turn(token, m_http.requestsEnded());
+        co_await m_limiter->acquire(turn.token());
         QString failure;
         try {
             const HttpResponse response = co_await get(url, {}, token, events);
@@ -95,7 +97,7 @@ QCoro::Task<ITunesResponse> AppStoreClient::search(QString term, QString country
             failure = error.message();
         }
         // Transport failures and unreadable answers wait a growing pause, also after the last.
-        co_await sleepFor(2.0 * attempt, token);
+        co_await sleepFor(2.0 * attempt, turn.token());
         if (attempt == attempts) {
             if (isThrottledStatus(rememberedStatus)) {
                 throw AppStoreError::throttled(term);

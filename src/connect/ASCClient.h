@@ -58,6 +58,10 @@ public:
     ASCClient(const ASCClient&) = delete;
     ASCClient& operator=(const ASCClient&) = delete;
 
+    // Ends every request under way with CancelledError before it returns, and refuses later
+    // ones; its owner calls it first as it goes (HttpClient::endRequests).
+    void endRequests() { m_http.endRequests(); }
+
     const QUrl& baseURL() const { return m_baseURL; }
     // The quota of the last answer that reported one.
     const std::optional<ASCRateLimit>& rateLimit() const { return m_rateLimit; }

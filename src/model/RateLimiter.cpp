@@ -6,8 +6,8 @@
 
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/EitherCancellation.h"
 #include "platform/Error.h"
-#include "platform/ScopeExit.h"
 
 namespace vantora {
 
@@ -20,14 +20,8 @@ constexpr double kWindowSlack = 0.05;
 // sleep with CancelledError.
 QCoro::Task<void> sleepUnlessEnded(double seconds, CancellationToken token,
                                    CancellationToken ended) {
-    const CancellationToken either;
-    const auto byCaller = token.onCancel([either] { either.cancel(); });
-    const auto byOwner = ended.onCancel([either] { either.cancel(); });
-    const ScopeExit forget([&] {
-        token.removeCallback(byCaller);
-        ended.removeCallback(byOwner);
-    });
-    co_await sleepFor(seconds, either);
+    const EitherCancellation either(std::move(token), std::move(ended));
+    co_await sleepFor(seconds, either.token());
 }
 
 } // namespace

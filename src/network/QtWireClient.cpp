@@ -51,6 +51,16 @@ void stopEarly(QNetworkReply* reply) {
     QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
 }
 
+// Ends a reply before its end within this call, as its caller's stop promises: one that knows
+// its failure already is handed the finished signal on the way to it.
+void endNow(QNetworkReply* reply) {
+    if (reply->error() != QNetworkReply::NoError) {
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        return;
+    }
+    stopEarly(reply);
+}
+
 WireOutcome failed(NetworkError::Kind kind, QString message) {
     WireOutcome outcome;
     outcome.end = WireOutcome::End::Failed;
@@ -229,7 +239,7 @@ QCoro::Task<WireOutcome> QtWireClient::exchange(WireRequest request) {
     request.stop->setAction([target = QPointer(rawReply), watch] {
         watch->stopped = true;
         if (target) {
-            stopEarly(target);
+            endNow(target);
         }
     });
 

@@ -10,6 +10,7 @@
 
 #include <qcorofuture.h>
 
+#include "platform/EitherCancellation.h"
 #include "platform/Error.h"
 #include "platform/NetworkError.h"
 #include "platform/NetworkLibrary.h"
@@ -106,9 +107,11 @@ HttpClient::HttpClient()
 HttpClient::HttpClient(HostLookup::Resolver resolver)
     : m_hosts(std::make_unique<HostLookup>(std::move(resolver))) {}
 
-// Destroying the wire client ends running requests, so their coroutines resume with
-// CancelledError rather than wait for ever.
-HttpClient::~HttpClient() = default;
+// The requests still under way end here, with every member whole, rather than one by one as
+// the members they wait on go.
+HttpClient::~HttpClient() {
+    endRequests();
+}
 
 void HttpClient::allowPlainHttpToLoopbackFor(const QUrl& baseUrl) {
     if (UrlPolicy::isLoopbackHost(baseUrl.host())) {
@@ -122,6 +125,8 @@ void HttpClient::setDefaultHeader(const QByteArray& name, const QByteArray& valu
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     checkUrl(request.url, m_plainLoopbackAllowed);
+    const EitherCancellation cancel(std::move(request.token), m_ended);
+    request.token = cancel.token();
     for (int redirects = 0;; ++redirects) {
         HttpResponse response = co_await exchange(request);
         const QByteArray location = response.headers.value("Location");

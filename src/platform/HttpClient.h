@@ -30,7 +30,8 @@ namespace vantora {
 // Only http(s) is spoken, plain http only to this machine and only when allowed. Redirects are
 // followed on the request's own origin only; a redirect elsewhere comes back as the 3xx answer it
 // is, so no header meant for one service ever reaches another. Use the client on the thread that
-// made it and keep it alive until its requests end; destroying it ends them with CancelledError.
+// made it. Its owner ends its requests (endRequests) before anything they serve goes, at the top
+// of the owner's own end; destroying the client ends those still under way, too late for that.
 class HttpClient {
 public:
     static constexpr int maxRedirects = 5;
@@ -64,6 +65,13 @@ public:
     // a server hands out could turn requests to local ports.
     void allowPlainHttpToLoopbackFor(const QUrl& baseUrl);
 
+    // Ends every request under way with CancelledError before it returns, their callers resumed
+    // meanwhile, and every later request at its start. Once ended, always ended.
+    void endRequests() { m_ended.cancel(); }
+    // Cancelled once the requests are ended: a wait of the owner's beside its requests (its
+    // turn at a limiter) ends with them.
+    const CancellationToken& requestsEnded() const { return m_ended; }
+
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
     QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers = {},
@@ -95,6 +103,7 @@ private:
     // Lives as long as the client: a request that waited for something the client does not own
     // (the network library's load) looks at it before touching the client again.
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
+    CancellationToken m_ended;
 };
 
 } // namespace vantora

@@ -6,7 +6,8 @@
 namespace vantora {
 
 // Stops one exchange on the wire: the caller throws it when the request is cancelled, and the
-// network library says what stopping does once the exchange is under way. Stopped before then,
+// network library says what stopping does once the exchange is under way, which ends the
+// exchange within the call. Stopped before then,
 // the action runs as it is set. Both sides use it on one thread. Kept to this header: the
 // network library shares no compiled code with the program.
 class WireStop {

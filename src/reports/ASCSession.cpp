@@ -43,7 +43,15 @@ ASCSession::ASCSession(ModelContainer& container, std::shared_ptr<SecretStore> s
     }
 }
 
-ASCSession::~ASCSession() = default;
+ASCSession::~ASCSession() {
+    endRequests();
+}
+
+void ASCSession::endRequests() {
+    if (m_client) {
+        m_client->endRequests();
+    }
+}
 
 std::shared_ptr<ASCClient> ASCSession::clientFor(const std::optional<ASCCredentials>& credentials) const {
     if (!credentials) {

@@ -127,6 +127,11 @@ public:
                UserDefaults defaults, Options options);
     ~ASCSession() override;
 
+    // Ends the requests of the session's client, as cancelled, while the session is whole; the
+    // publish center asks through the same client, so the owner calls it first as it goes. The
+    // session's own end calls it too.
+    void endRequests();
+
     // Takes the stored key when the session has none: the keyring may answer only after the
     // session was made (a slow or late Secret Service). Reads the secret store's memory.
     void readStoredKeyAgain();

@@ -11,6 +11,7 @@
 #include "account/VantoraAPIClient.h"
 #include "analysis/AnalysisSession.h"
 #include "analysis/RunProgress.h"
+#include "appstore/CompetitorStore.h"
 #include "publish/StoreScores.h"
 #include "appstore/SearchTopStore.h"
 #include "model/AnalysisRun.h"
@@ -32,6 +33,8 @@
 #include "support/WaitUntil.h"
 #include "tracking/CompetitorTracker.h"
 #include "tracking/RankTracker.h"
+#include "tracking/WatchStore.h"
+#include "tracking/WatchedApp.h"
 
 #include "AnalysisFakes.h"
 
@@ -779,6 +782,57 @@ TEST_F(AnalysisSessionTest, AServiceOutOfReachStopsOnlyTheWorkThatAsksIt) {
     EXPECT_EQ(session->searchTops().ownRatingCount("42", "us"), 500);
     EXPECT_TRUE(session->searchTops().top("us", "sleep sounds").has_value());
     EXPECT_TRUE(session->searchTops().top("us", "rain").has_value());
+}
+
+// The session goes while each kind of its work waits for the store's answer: the work resumes,
+// cancelled, while the session and its stores are whole, and what is left ends without them.
+TEST_F(AnalysisSessionTest, TheSessionGoesWhileItsWorkWaitsForTheStore) {
+    const auto released = std::make_shared<test::Latch>();
+    fakes.store.hold("GET", "/lookup", released);
+    fakes.store.hold("GET", "/search", released);
+    openInMemory();
+    const auto app = addApp("42", "Dreamo");
+    const auto run = addRun(app, {"sleep sounds", "rain"});
+    WatchedApp watched;
+    watched.appId = "43";
+    watched.storefront = "us";
+    watched.name = "Noctis";
+    watched.addedAt = clock.now();
+    session->watch().setApps({watched});
+    session->watch().setLoaded(true);
+
+    struct Work {
+        const char* name;
+        std::function<QCoro::Task<void>()> start;
+    };
+    const std::vector<Work> works{
+        {"score look-ups",
+         [&]() -> QCoro::Task<void> { co_await session->awaitScoreLookups(app, run, 1e6); }},
+        {"a rank check", [&] { return session->checkRanksNow(app, "us"); }},
+        {"a competitor's details", [&] { return session->competitors().loadDetail("7", "us"); }},
+        {"a competitor check",
+         [&] { return session->market().checkDaily("42", "us", {"43"}, true); }},
+        {"a watch check", [&] { return session->watch().check(std::nullopt, true); }},
+    };
+    std::vector<std::unique_ptr<Pending<void>>> pending;
+    for (const Work& work : works) {
+        pending.push_back(std::make_unique<Pending<void>>());
+        start(work.start(), *pending.back());
+    }
+    // The look-up of the app's facts, the competitor's details, its check and the watch check
+    // wait at the store's look-up; the search tops and the rank check at its search.
+    ASSERT_TRUE(waitFor([&] {
+        return fakes.store.requests("GET", "/lookup").size() >= 4 &&
+               fakes.store.requests("GET", "/search").size() >= 2;
+    }));
+
+    session.reset();
+    // The held answers come to no one; whatever was left to wait for a worker ends without the
+    // session.
+    released->countDown();
+    for (std::size_t index = 0; index < works.size(); ++index) {
+        EXPECT_TRUE(waitFor([&] { return pending[index]->outcome.done; })) << works[index].name;
+    }
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -6,6 +8,7 @@
 #include "support/AppStoreTestSupport.h"
 #include "support/Latch.h"
 #include "appstore/AppStoreError.h"
+#include "platform/Error.h"
 #include "platform/NetworkError.h"
 
 namespace vantora {
@@ -195,6 +198,36 @@ TEST_F(AppStoreSearchTest, SearchesNotStartedWhenTheClientGoesNeverStart) {
     QCoreApplication::processEvents();
     released->countDown();
     EXPECT_EQ(server.requests("GET", "/search").size(), 2);
+}
+
+// The client's owner ends its requests as it goes: a search waiting for its answer and one
+// waiting for its turn at the limiter both end, cancelled, before the call returns.
+TEST_F(AppStoreSearchTest, EndingTheRequestsEndsSearchesWaitingForAnAnswerOrATurn) {
+    // One search a minute, and virtual time stands still: the second waits for its turn.
+    remakeClient(1);
+    server.answer("GET", "/search", FakeAnswer::json(200, appsBody({7})));
+    const auto released = std::make_shared<test::Latch>();
+    server.hold("GET", "/search", released);
+    QEventLoop loop;
+    std::vector<test::detail::TaskOutcome<ITunesResponse>> outcomes(2);
+    for (std::size_t index = 0; index < outcomes.size(); ++index) {
+        auto settling = test::detail::settle(
+            client->search(QStringLiteral("term %1").arg(index), "us", 10, true, false, 1),
+            &outcomes[index], &loop);
+        Q_UNUSED(settling);
+    }
+    while (server.requests("GET", "/search").isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_FALSE(outcomes[1].done);
+
+    client->endRequests();
+    for (const auto& outcome : outcomes) {
+        ASSERT_TRUE(outcome.done);
+        EXPECT_THROW(std::rethrow_exception(outcome.failure), CancelledError);
+    }
+    released->countDown();
+    EXPECT_EQ(server.requests("GET", "/search").size(), 1);
 }
 
 TEST_F(AppStoreSearchTest, AppsForSearchesRanksByHitsThenBestRankThenRatings) {

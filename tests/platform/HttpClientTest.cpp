@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QThread>
 #include <QTimer>
@@ -21,7 +22,9 @@
 #include "platform/Error.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkError.h"
+#include "platform/ScopeExit.h"
 #include "support/FakeHttpServer.h"
+#include "support/Latch.h"
 #include "support/RunTask.h"
 #include "support/VirtualTime.h"
 #include "support/WaitUntil.h"
@@ -237,6 +240,49 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsItsRunningRequests) {
     QTimer::singleShot(50, [&] { owned.reset(); });
 
     EXPECT_THROW(runTask(std::move(task)), CancelledError);
+}
+
+// Its owner ends the client's requests as it goes: each ends before the call returns, with no
+// further turn of the event loop, wherever it waits; later ones are refused unsent.
+TEST_F(HttpClientTest, EndingTheRequestsEndsEachUnderWayAtOnceAndRefusesLaterOnes) {
+    const auto released = std::make_shared<test::Latch>();
+    server.answer("GET", "/held", FakeAnswer::text(200, "late"));
+    server.hold("GET", "/held", released);
+    // However the test ends, the held answers go, so the server's end does not wait for them.
+    const ScopeExit release([released] { released->countDown(); });
+    struct Waiting {
+        const char* where;
+        HttpClient& client;
+        QUrl url;
+        test::detail::TaskOutcome<HttpResponse> outcome;
+    };
+    QEventLoop loop;
+    // Made before the clients, so that a request a failed check leaves behind ends into it.
+    std::vector<Waiting> waiting;
+    HttpClient answered;
+    answered.allowPlainHttpToLoopbackFor(server.baseUrl());
+    // A name whose look-up never answers keeps its request waiting before the wire.
+    HttpClient unanswered([](const QString&, QObject*, std::function<void(bool)>) {});
+    unanswered.allowPlainHttpToLoopbackFor(QUrl("http://localhost"));
+    waiting.push_back({"an answer", answered, server.url("/held"), {}});
+    waiting.push_back({"another answer", answered, server.url("/held"), {}});
+    waiting.push_back({"the name's look-up", unanswered, QUrl("http://localhost:1/a"), {}});
+    for (Waiting& request : waiting) {
+        auto settling =
+            test::detail::settle(request.client.get(request.url), &request.outcome, &loop);
+        Q_UNUSED(settling);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests("GET", "/held").size() == 2; }));
+
+    answered.endRequests();
+    unanswered.endRequests();
+    for (const Waiting& request : waiting) {
+        ASSERT_TRUE(request.outcome.done) << request.where;
+        EXPECT_THROW(std::rethrow_exception(request.outcome.failure), CancelledError)
+            << request.where;
+    }
+    EXPECT_THROW(runTask(answered.get(server.url("/held"))), CancelledError);
+    EXPECT_EQ(server.requests("GET", "/held").size(), 2);
 }
 
 TEST_F(HttpClientTest, AClosedPortFailsWithNetworkError) {

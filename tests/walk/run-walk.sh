@@ -58,14 +58,8 @@ VANTORA_WALK_STORE=$XDG_DATA_HOME/Vantora/Vantora.store QT_QPA_PLATFORM=offscree
 # The accessibility bus runs before the program starts, so the program finds it.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null 2>&1
-display=$(( 70 + RANDOM % 200 ))
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$(( display + 1 ))
-done
-Xvfb ":$display" -screen 0 1440x920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=:$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=tests/walk/private-display.sh
+. "$here/private-display.sh"
 status=0
 run() {
     local mode=$1

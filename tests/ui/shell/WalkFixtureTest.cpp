@@ -120,17 +120,20 @@ void walkFixtureReports(const QString& appId, const QDate& today) {
 // fits), 400 followed searches per app, 300 competitors of the first app, three explorations, a
 // year of the first app's reports and 120 watched apps with 40 days of history; the first app is
 // connected to App Store Connect. Skipped unless VANTORA_WALK_STORE names the store file; it signs
-// in and keeps the App Store Connect key through the session's keyring.
+// in and keeps the App Store Connect key through the session's keyring. With VANTORA_WALK_SIZE
+// set to "small" it writes the first app alone, with 400 searches, and nothing beside the store
+// but the keyring: enough for a test that only opens a page, written in a moment.
 TEST(WalkFixture, WritesAStoreOfRealSize) {
     const QString path = qEnvironmentVariable("VANTORA_WALK_STORE");
     if (path.isEmpty()) {
         GTEST_SKIP() << "VANTORA_WALK_STORE is not set";
     }
+    const bool small = qEnvironmentVariable("VANTORA_WALK_SIZE") == QLatin1String("small");
     QRandomGenerator random(20261216);
     const auto container = ModelContainer::open(Schema::current(), path);
     ModelContext& context = container->mainContext();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int index = 0; index < 10; ++index) {
+    for (int index = 0; index < (small ? 1 : 10); ++index) {
         const QString appId = QString::number(1484441000 + index);
         const QString name = index == 0 ? QStringLiteral("Lumen: Sleep Better")
                                         : QStringLiteral("Walk App %1").arg(index);
@@ -156,7 +159,7 @@ TEST(WalkFixture, WritesAStoreOfRealSize) {
         auto run = std::make_shared<AnalysisRun>(results);
         run->setSelectionInitialized(true);
         app->appendRun(run);
-        const int searches = index == 0 ? 15'000 : index == 1 ? 5'000 : 200;
+        const int searches = small ? 400 : index == 0 ? 15'000 : index == 1 ? 5'000 : 200;
         QStringList followed;
         for (int each = 0; each < searches; ++each) {
             auto keyword = std::make_shared<KeywordResult>();
@@ -176,18 +179,21 @@ TEST(WalkFixture, WritesAStoreOfRealSize) {
         }
         app->followSearches(followed, QStringLiteral("us"));
     }
-    for (const QString& seed : {QStringLiteral("sleep sounds"), QStringLiteral("rain & storm"),
-                                QStringLiteral("צלילי שינה")}) {
-        context.insert(walkFixtureExploration(random, seed, now.addDays(-3)));
+    if (!small) {
+        for (const QString& seed : {QStringLiteral("sleep sounds"), QStringLiteral("rain & storm"),
+                                    QStringLiteral("צלילי שינה")}) {
+            context.insert(walkFixtureExploration(random, seed, now.addDays(-3)));
+        }
     }
     context.save();
-    walkFixtureReports(QStringLiteral("1484441000"), now.date());
-
-    // The watch list lives beside the store, in the same data folder.
-    WatchStore watch(nullptr);
-    test::fillBusyWatchList(watch);
-    const std::optional<QString> failed = watch.save().result();
-    ASSERT_FALSE(failed.has_value()) << failed->toStdString();
+    if (!small) {
+        walkFixtureReports(QStringLiteral("1484441000"), now.date());
+        // The watch list lives beside the store, in the same data folder.
+        WatchStore watch(nullptr);
+        test::fillBusyWatchList(watch);
+        const std::optional<QString> failed = watch.save().result();
+        ASSERT_FALSE(failed.has_value()) << failed->toStdString();
+    }
 
     Keychain::save(QStringLiteral("walk-device-secret"), AccountSession::deviceSecretKey());
     Keychain::save(QStringLiteral("reader@example.com"), AccountSession::accountEmailKey());
