@@ -170,10 +170,10 @@ QCoro::Task<void> ExplorationPage::fill(QPointer<ExplorationPage> page, ScreenCo
         page->m_keptFiguresRead = true;
         page->scheduleRefresh();
     }
-    auto popularity = analysis.popularity().fill(texts, storefront, token);
-    auto tops = analysis.searchTops().startJudgedFill(storefront, texts, judge, token);
-    co_await std::move(tops);
-    co_await std::move(popularity);
+    // Filled as the other screens fill theirs, so a service found unreachable ends its half and
+    // leaves its figures not looked up rather than loading.
+    auto filling = analysis.fillFigures(QString(), storefront, texts, judge, token);
+    co_await std::move(filling);
 }
 
 void ExplorationPage::scheduleRefresh() {
