@@ -192,10 +192,6 @@ AppServices::~AppServices() {
     // A client's requests end, as cancelled, before anything they serve goes: the shared App
     // Store client serves the explore session too, and the App Store Connect client the publish
     // center, both of which go before the session that owns the client.
-    // The keyring's reads end the same way: the sessions' tasks waiting for them end here.
-    if (const auto keychain = std::dynamic_pointer_cast<KeychainStore>(m_secrets)) {
-        keychain->endReads();
-    }
     m_analysis->endRequests();
     m_asc->endRequests();
     // A sign-in flow left on the account holds the account in turn; without this cut the two

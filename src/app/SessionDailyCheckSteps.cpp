@@ -25,9 +25,6 @@ QCoro::Task<void> SessionDailyCheckSteps::syncTrackedApps() {
     try {
         auto refresh = m_asc.refresh();
         co_await std::move(refresh);
-    } catch (const CancelledError&) {
-        // Ended as the program goes: the chain ends with it.
-        throw;
     } catch (const std::exception&) {
         // The session keeps its own failure per app for the sidebar; the chain goes on.
     }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/Async.h"
-#include "platform/Error.h"
 #include "platform/Keychain.h"
 #include "platform/ScopeExit.h"
 
@@ -35,10 +34,6 @@ QHash<QString, SecretReadResult> KeychainStore::unread(const QStringList& names)
 KeychainStore::KeychainStore(QHash<QString, SecretReadResult> items, Reader reader)
     : m_items(std::move(items))
     , m_reader(std::move(reader)) {}
-
-KeychainStore::~KeychainStore() {
-    endReads();
-}
 
 std::optional<QString> KeychainStore::read(const QString& name) {
     const SecretReadResult item = readItem(name);
@@ -82,18 +77,15 @@ QStringList KeychainStore::unreadOf(const QStringList& names) const {
 }
 
 QCoro::Task<bool> KeychainStore::readAgain(QStringList names) {
-    if (m_ended) {
-        throw CancelledError();
-    }
     if (m_held) {
-        co_await Wait{&m_heldWaiting};
+        co_await Release{this};
     }
     // One read at a time: a second asker meanwhile waits for it, so a sign-in begun while the
     // start's read is under way sees what the keyring holds; what that read did not name is
     // asked after it, unless the keyring could not be reached.
     bool waited = false;
     while (m_reading) {
-        co_await Wait{&m_waiting};
+        co_await ReadEnd{this};
         waited = true;
     }
     if (waited && (!m_lastReached || unreadOf(names).isEmpty())) {
@@ -107,9 +99,6 @@ QCoro::Task<bool> KeychainStore::readAgain(QStringList names) {
     const QStringList unread = unreadOf(names);
     for (const QString& name : unread) {
         SecretReadResult item = co_await m_reader(name);
-        if (m_ended) {
-            throw CancelledError();
-        }
         if (item.state == SecretReadResult::State::unavailable) {
             // Still out of reach: the other items would only fail the same way.
             reached = false;
@@ -130,54 +119,20 @@ void KeychainStore::hold() {
 
 void KeychainStore::release() {
     m_held = false;
-    resumeLater(m_heldWaiting);
-}
-
-void KeychainStore::endReads() {
-    m_ended = true;
-    ParkedList parked = std::exchange(m_due, {});
-    for (ParkedList* list : {&m_heldWaiting, &m_waiting}) {
-        parked.insert(parked.end(), list->begin(), list->end());
-        list->clear();
-    }
-    // Each asker runs to its end here, with CancelledError, while what it touches exists.
-    for (const std::shared_ptr<Parked>& asker : parked) {
-        asker->run(true);
-    }
+    resumeLater(std::exchange(m_heldWaiting, {}));
 }
 
 void KeychainStore::endRead(bool readable, bool reached) {
     m_reading = false;
     m_lastReadable = readable;
     m_lastReached = reached;
-    resumeLater(m_waiting);
+    resumeLater(std::exchange(m_waiting, {}));
 }
 
-void KeychainStore::resumeLater(ParkedList& list) {
-    std::erase_if(m_due, [](const std::shared_ptr<Parked>& asker) { return asker->ran; });
-    for (const std::shared_ptr<Parked>& asker : std::exchange(list, {})) {
-        m_due.push_back(asker);
-        postToMain([asker] { asker->run(false); });
-    }
-}
-
-void KeychainStore::Parked::run(bool byEnd) {
-    if (ran) {
-        return;
-    }
-    ran = true;
-    ended = byEnd;
-    handle.resume();
-}
-
-void KeychainStore::Wait::await_suspend(std::coroutine_handle<> waiter) {
-    parked->handle = waiter;
-    list->push_back(parked);
-}
-
-void KeychainStore::Wait::await_resume() const {
-    if (parked->ended) {
-        throw CancelledError();
+void KeychainStore::resumeLater(std::vector<std::coroutine_handle<>> waiters) {
+    // The waiters go on at the next turn of the event loop, not inside the call that frees them.
+    for (const std::coroutine_handle<> waiter : waiters) {
+        postToMain([waiter] { waiter.resume(); });
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <coroutine>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <QHash>
@@ -25,10 +24,6 @@ public:
     using Reader = std::function<QCoro::Task<SecretReadResult>(QString name)>;
 
     explicit KeychainStore(const QStringList& names);
-    // Ends every wait still under way, as endReads() does.
-    ~KeychainStore() override;
-    KeychainStore(const KeychainStore&) = delete;
-    KeychainStore& operator=(const KeychainStore&) = delete;
     // The named items not read yet: they read as unavailable until readAgain() has asked the
     // keyring, so making the store never waits for it.
     static QHash<QString, SecretReadResult> unread(const QStringList& names);
@@ -42,8 +37,7 @@ public:
     SecretReadResult readItem(const QString& name) override;
     // Items are asked one after another, in the order named. A second asker while a read is
     // under way waits for that read; it then asks for what it named that is still unread if the
-    // keyring answered, and otherwise gets that read's answer. Once the reads are ended it
-    // throws CancelledError at once.
+    // keyring answered, and otherwise gets that read's answer.
     QCoro::Task<bool> readAgain(QStringList names) override;
     using SecretStore::readAgain;
     // Reads asked for after hold() wait until release() before they reach the keyring: the
@@ -51,49 +45,34 @@ public:
     // would otherwise delay. Whoever asks still sees a read under way.
     void hold();
     void release();
-    // Ends, with CancelledError, every asker waiting for a read under way or for release(),
-    // also one whose turn has come but that has not run yet, before it returns; later asks are
-    // refused at once. The store's owner calls it first as it goes, while what the askers touch
-    // as they end still exists.
-    void endReads();
 
 private:
-    // An asker parked until a read ends or the store is released; it runs once, on its turn
-    // or at the end of the reads, whichever comes first.
-    struct Parked {
-        std::coroutine_handle<> handle;
-        bool ran = false;
-        bool ended = false;
-        void run(bool byEnd);
+    struct ReadEnd {
+        KeychainStore* store;
+        bool await_ready() const noexcept { return !store->m_reading; }
+        void await_suspend(std::coroutine_handle<> waiter) { store->m_waiting.push_back(waiter); }
+        void await_resume() const noexcept {}
     };
-    using ParkedList = std::vector<std::shared_ptr<Parked>>;
 
-    struct Wait {
-        ParkedList* list;
-        std::shared_ptr<Parked> parked = std::make_shared<Parked>();
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiter);
-        // Throws CancelledError when the reads were ended.
-        void await_resume() const;
+    struct Release {
+        KeychainStore* store;
+        bool await_ready() const noexcept { return !store->m_held; }
+        void await_suspend(std::coroutine_handle<> waiter) { store->m_heldWaiting.push_back(waiter); }
+        void await_resume() const noexcept {}
     };
 
     void endRead(bool readable, bool reached);
     QStringList unreadOf(const QStringList& names) const;
-    // The askers go on at the next turn of the event loop, not inside the call that frees
-    // them; until they have run, endReads() still reaches them.
-    void resumeLater(ParkedList& list);
+    static void resumeLater(std::vector<std::coroutine_handle<>> waiters);
 
     QHash<QString, SecretReadResult> m_items;
     Reader m_reader;
     bool m_reading = false;
     bool m_lastReadable = false;
     bool m_lastReached = false;
-    ParkedList m_waiting;
+    std::vector<std::coroutine_handle<>> m_waiting;
     bool m_held = false;
-    ParkedList m_heldWaiting;
-    // Askers whose turn has come and that have not run yet.
-    ParkedList m_due;
-    bool m_ended = false;
+    std::vector<std::coroutine_handle<>> m_heldWaiting;
 };
 
 } // namespace vantora

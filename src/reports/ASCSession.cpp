@@ -278,9 +278,6 @@ QCoro::Task<void> ASCSession::refresh() {
         const std::shared_ptr<SecretStore> secrets = m_secrets;
         try {
             co_await secrets->readAgain();
-        } catch (const CancelledError&) {
-            // The keyring's reads ended as the program goes: the check ends with them.
-            throw;
         } catch (...) {
             // A keyring still out of reach leaves the key unknown, which is judged below.
         }

@@ -26,8 +26,6 @@
 #include "model/TrackedApp.h"
 #include "network/LinkedNetwork.h"
 #include "platform/Async.h"
-#include "platform/CancellationToken.h"
-#include "platform/Error.h"
 #include "platform/NetworkError.h"
 #include "platform/NetworkLibrary.h"
 #include "platform/ScopeExit.h"
@@ -354,37 +352,6 @@ TEST(AppServicesTest, AStartFromTheKeyringKeepsTheAppsConnectedToAppStoreConnect
         paths.append(request.path);
     }
     EXPECT_TRUE(paths.contains(QStringLiteral("/v1/apps"))) << paths.join(' ').toStdString();
-}
-
-// The services go, as at quit, while the keyring has not answered and the App Store Connect
-// check waits for it: the check ends there, cancelled, while the session it touches exists,
-// rather than stay suspended for an answer that never comes.
-TEST(AppServicesTest, ServicesThatGoWhileTheKeyringIsAskedEndTheCheckWaitingForIt) {
-    const CancellationToken answered;
-    const QStringList names{AccountSession::deviceSecretKey(), AccountSession::accountEmailKey(),
-                            AccountSession::deviceIdKey(), ASCCredentials::keychainItem()};
-    auto keyring = std::make_shared<KeychainStore>(
-        KeychainStore::unread(names), [answered](QString) -> QCoro::Task<SecretReadResult> {
-            try {
-                co_await sleepFor(3600, answered);
-            } catch (const CancelledError&) {
-                // The test's end: the keyring answers at last that it cannot be asked.
-            }
-            co_return SecretReadResult{SecretReadResult::State::unavailable, QString()};
-        });
-    QTemporaryDir dir;
-    auto services = std::make_unique<AppServices>(
-        ModelContainer::inMemory(Schema::current()),
-        std::make_unique<UserDefaults>(dir.filePath("Vantora.ini")), keyring);
-    services->readKeyring();
-    QCoro::Task<void> check = services->asc().refresh();
-    ASSERT_FALSE(check.isReady());
-
-    services.reset();
-    ASSERT_TRUE(check.isReady());
-    EXPECT_THROW(test::runTask(std::move(check)), CancelledError);
-    answered.cancel();
-    EXPECT_TRUE(test::waitUntil([&keyring] { return keyring.use_count() == 1; }));
 }
 
 // Without the network library no score can be looked up: a read that waits for the look-ups

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <coroutine>
-#include <optional>
 #include <thread>
-#include <utility>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QUuid>
 
 #include "platform/Keychain.h"
 #include "model/KeychainStore.h"
 #include "model/MemoryStore.h"
-#include "platform/Error.h"
 #include "support/KeyringProbe.h"
 #include "support/RunTask.h"
 
@@ -126,78 +121,6 @@ TEST(KeychainStoreTest, AReadOfSomeItemsLeavesTheRestToTheNextAsker) {
     EXPECT_TRUE(test::runTask(std::move(all)));
     EXPECT_EQ(store.read("c"), QStringLiteral("3"));
     EXPECT_EQ(keyring.asked, 3);
-}
-
-// A keyring read that answers only when the test says so.
-struct HeldKeyring {
-    std::coroutine_handle<> reader;
-    int asked = 0;
-
-    void answer() { std::exchange(reader, {}).resume(); }
-};
-
-struct HeldAnswer {
-    HeldKeyring* keyring;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) { keyring->reader = waiter; }
-    void await_resume() const noexcept {}
-};
-
-QCoro::Task<SecretReadResult> readHeld(HeldKeyring* keyring, QString) {
-    ++keyring->asked;
-    co_await HeldAnswer{keyring};
-    co_return SecretReadResult{State::found, QStringLiteral("1")};
-}
-
-bool endedAsCancelled(QCoro::Task<bool>& task) {
-    if (!task.isReady()) {
-        return false;
-    }
-    try {
-        test::runTask(std::move(task));
-    } catch (const CancelledError&) {
-        return true;
-    }
-    return false;
-}
-
-// Whatever an asker waits for when the store's reads end, it ends there, cancelled, while the
-// store and what the asker touches still exist: nothing is left to resume at a later turn that
-// may never come, as at quit. What is asked afterwards is refused at once.
-TEST(KeychainStoreTest, AnAskerWaitingWhenTheReadsEndEndsThenAsCancelled) {
-    enum class Waits { forAReadUnderWay, forTheRelease, forItsTurnToRun };
-    for (const Waits waits : {Waits::forAReadUnderWay, Waits::forTheRelease, Waits::forItsTurnToRun}) {
-        SCOPED_TRACE(int(waits));
-        HeldKeyring keyring;
-        KeychainStore store({{"a", {State::unavailable, QString()}}},
-                            [&keyring](QString name) { return readHeld(&keyring, std::move(name)); });
-        std::optional<QCoro::Task<bool>> first;
-        if (waits == Waits::forTheRelease) {
-            store.hold();
-        } else {
-            first.emplace(store.readAgain({"a"}));
-        }
-        QCoro::Task<bool> asker = store.readAgain({"a"});
-        if (waits == Waits::forItsTurnToRun) {
-            keyring.answer();
-            ASSERT_TRUE(test::runTask(std::move(*first)));
-            first.reset();
-        }
-        ASSERT_FALSE(asker.isReady());
-
-        store.endReads();
-        EXPECT_TRUE(endedAsCancelled(asker));
-        if (first) {
-            // The read under way ends as cancelled too once the keyring answers it.
-            keyring.answer();
-            EXPECT_TRUE(endedAsCancelled(*first));
-        }
-        QCoro::Task<bool> later = store.readAgain({"a"});
-        EXPECT_TRUE(endedAsCancelled(later));
-        EXPECT_EQ(keyring.asked, waits == Waits::forTheRelease ? 0 : 1);
-        // A turn posted before the end finds the asker gone and resumes nothing.
-        QCoreApplication::processEvents();
-    }
 }
 
 TEST(KeychainTest, ItemDataMustBeUtf8) {

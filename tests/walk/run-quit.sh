@@ -70,25 +70,19 @@ printf 'walk' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>
 VANTORA_WALK_STORE=$XDG_DATA_HOME/Vantora/Vantora.store VANTORA_WALK_SIZE=small \
     QT_QPA_PLATFORM=offscreen "$fixture" --gtest_filter=WalkFixture.WritesAStoreOfRealSize \
     >"$world/fixture.log" 2>&1 || { cat "$world/fixture.log"; echo "the store could not be written"; exit 1; }
-# Each start begins from this store and an empty cache: what a start keeps (a search that failed,
-# a check done today) would otherwise spare the next start its searches.
-cp -a "$XDG_DATA_HOME/Vantora" "$world/store.first"
 # shellcheck source=tests/walk/private-display.sh
 . "$here/private-display.sh"
 conf=$XDG_CONFIG_HOME/Vantora/Vantora.conf
 searches() { grep -c '^GET /search' "$world/requests"; }
 status=0
-# Starts the program with no settings over the first store, opens Rankings (pressed again until
-# the settings say it is open: a key that comes before the window takes keys is lost), waits
-# until more searches wait at the server than before the start, then presses the keys: the
-# program must end by itself, cleanly, having written the window's state (its place is written
-# only as it closes).
+# Starts the program with no settings, opens Rankings (pressed again until the settings say it
+# is open: a key that comes before the window takes keys is lost), waits until more searches
+# wait at the server than before the start, then presses the keys: the program must end by
+# itself, cleanly, having written the window's state (its place is written only as it closes).
 quitWith() {
     local keys=$1 how=$2
     local log=$world/program-$how.log before window
-    rm -rf "$XDG_CONFIG_HOME/Vantora" "$XDG_CACHE_HOME" "$XDG_DATA_HOME/Vantora"
-    mkdir -p "$XDG_CACHE_HOME"
-    cp -a "$world/store.first" "$XDG_DATA_HOME/Vantora"
+    rm -f "$conf"
     before=$(searches)
     QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 &
     local pid=$!
@@ -96,22 +90,14 @@ quitWith() {
     if [ -z "$window" ]; then
         echo "$how: no window appeared"; cat "$log"; kill "$pid"; wait "$pid"; status=1; return
     fi
+    xdotool windowfocus --sync "$window"
     for _ in $(seq 1200); do
-        grep -q 'section=Rankings' "$conf" 2>/dev/null && break
-        xdotool windowfocus "$window" key ctrl+3 2>/dev/null
+        grep -q 'section=Rankings' "$conf" 2>/dev/null && [ "$(searches)" -gt "$before" ] && break
+        xdotool key ctrl+3
         sleep 0.2
     done
-    if ! grep -q 'section=Rankings' "$conf" 2>/dev/null; then
-        echo "$how: Rankings did not open in 240 s of pressing Ctrl+3"; cat "$log"
-        kill "$pid"; wait "$pid"; status=1; return
-    fi
-    for _ in $(seq 1200); do
-        [ "$(searches)" -gt "$before" ] && break
-        sleep 0.2
-    done
-    if [ "$(searches)" -le "$before" ]; then
-        echo "$how: Rankings opened, but no search reached the server in 240 s"
-        tail -n 20 "$world/requests"; cat "$log"
+    if ! grep -q 'section=Rankings' "$conf" 2>/dev/null || [ "$(searches)" -le "$before" ]; then
+        echo "$how: Rankings did not open, or no search reached the server"; cat "$log"
         kill "$pid"; wait "$pid"; status=1; return
     fi
     xdotool key "$keys"
